@@ -1,0 +1,103 @@
+#include "MainGorm.h"
+
+#include <memory>
+
+#include "../core/paths.h"
+#include "../core/settings.h"
+#include "../platform/Execute.h"
+#include "../platform/os.h"
+#include "OptionsForm.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// Created with the main screen and kept until the process ends.
+std::unique_ptr<TIniFile> IniFile;
+
+}  // namespace
+
+TfrmMain::TfrmMain() : TForm("frmMain", "Varnholt Loader", 640, 480) {
+    frmMain = this;
+    imgBackground = Add<TImage>("imgBackground", 0, 0, 640, 480);
+    imgBackground->SetPicture(TPicture::FromResource("MAIN_BACKGROUND"));
+    imgProgress = Add<TImage>("imgProgress", 18, 437, 0, 27);
+    imgProgress->SetPicture(TPicture::FromResource("PROGRESS"));
+    Label1 = Add<TLabel>("Label1", 444, 400, 96, 13);
+    Label1->Caption = "V E R S I O N   1 . 0";
+    Label1->Font = TFont{"MS Sans Serif", 11, clWindow, true};
+    MediaPlayer = Add<TMediaPlayer>("MediaPlayer");
+    tmrProgress = Add<TTimer>("tmrProgress", 50);
+    tmrProgress->OnTimer = [this](TObject* sender) { tmrProgressTimer(sender); };
+    tmrProgress->SetEnabled(true);
+
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+    OnKeyUp = [this](TObject* sender, std::uint16_t& key, TShiftState shift) { FormKeyUp(sender, key, shift); };
+}
+
+TfrmMain::~TfrmMain() {
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::FormCreate(TObject*) {
+    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), os::IsLeadByte));
+    Settings settings = LoadSettings(*IniFile);
+    Location = settings.Location;
+    Params = settings.Params;
+    DoubleBuffered = true;
+    RegisterFonts();
+    os::MakeDirectory("Music");
+}
+
+void TfrmMain::RegisterFonts() {
+    // Failures are of no consequence: a missing font falls back to a substitute.
+    os::MakeDirectory("Fonts");
+    for (const std::string& name : os::ListDirectory("Fonts\\*.ttf")) os::RegisterFont("Fonts\\" + name);
+}
+
+void TfrmMain::FormShow(TObject*) {
+    if (frmAdditional) frmAdditional->Hide();
+}
+
+void TfrmMain::FormDestroy(TObject*) {
+    if (IniFile) SaveSettings(*IniFile, Settings{Location, Params});
+}
+
+void TfrmMain::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) {
+    if (Key == vkEscape) {
+        Close();
+    } else if (Key == vkReturn) {
+        FCountdown.Skip();
+    }
+}
+
+void TfrmMain::tmrProgressTimer(TObject*) {
+    if (FCountdown.Launched()) return;
+    bool spaceHeld = (os::GetKeyState(vkSpace) & 0x8000) != 0;
+    Countdown::TickResult result = FCountdown.Tick(spaceHeld);
+    if (result == Countdown::TickResult::OpenOptions) {
+        frmAdditional->Show();
+        tmrProgress->SetEnabled(false);
+        return;
+    }
+    imgProgress->SetWidth(FCountdown.Progress());
+    if (result == Countdown::TickResult::Launch) Launch();
+}
+
+void TfrmMain::Launch() {
+    tmrProgress->SetInterval(500);
+    // The worker frees itself once ExecuteTerminate has run.
+    new TExecute(BuildCommandLine(Location, Params), GameWorkingDirectory(Location, os::IsLeadByte),
+                 [this](TObject* sender) { ExecuteTerminate(sender); });
+}
+
+void TfrmMain::ExecuteTerminate(TObject* Sender) {
+    tmrProgress->SetEnabled(false);
+    const std::string& startError = static_cast<TExecute*>(Sender)->StartError();
+    if (!startError.empty()) {
+        Application->ShowException(Exception("Unable to start the game \"" + Location + "\": " + startError));
+    }
+    Close();
+}

@@ -1,0 +1,18 @@
+// Entry point: the application, the splash screen, then the options screen, then the loop.
+// Command-line arguments are ignored; the exit code is always 0.
+
+#include "../platform/toolkit.h"
+#include "MainGorm.h"
+#include "OptionsForm.h"
+
+int main() {
+    TApplication application;
+    Application = &application;
+    Application->Title = "Varnholt Launcher";
+    Application->Initialize();
+    Application->CreateForm<TfrmMain>();
+    Application->CreateForm<TfrmAdditional>();
+    Application->Run();
+    Application = nullptr;
+    return 0;
+}

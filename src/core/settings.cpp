@@ -1,0 +1,24 @@
+#include "settings.h"
+
+std::string ParamKey(int index) { return std::string("b") + ParamNames[index]; }
+
+std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLeadByte) {
+    return DirectoryPart(executablePath, isLeadByte) + "\\" + SettingsFileName;
+}
+
+Settings LoadSettings(Profile& profile) {
+    Settings settings;
+    settings.Location = profile.ReadString(GeneralSection, LocationKey, DefaultLocation);
+    if (settings.Location.size() > MaxLocationLength) settings.Location.resize(MaxLocationLength);
+    for (int index = 0; index < ParamCount; ++index) {
+        settings.Params[index] = FlagFromText(profile.ReadString(ParamsSection, ParamKey(index), "")) ? 1 : 0;
+    }
+    return settings;
+}
+
+void SaveSettings(Profile& profile, const Settings& settings) {
+    profile.WriteString(GeneralSection, LocationKey, settings.Location);
+    for (int index = 0; index < ParamCount; ++index) {
+        profile.WriteString(ParamsSection, ParamKey(index), settings.Params[index] != 0 ? "1" : "0");
+    }
+}

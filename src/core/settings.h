@@ -1,0 +1,45 @@
+#pragma once
+// The launcher's settings: the game's location and the nine switch flags, kept in an
+// initialisation file beside the executable.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "paths.h"
+#include "switches.h"
+
+// Key-by-key access to an initialisation file. WriteString throws when the write is refused.
+class Profile {
+public:
+    virtual ~Profile() = default;
+    virtual std::string ReadString(const std::string& section, const std::string& key,
+                                   const std::string& defaultValue) = 0;
+    virtual void WriteString(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
+};
+
+inline constexpr const char* SettingsFileName = "zembra.ini";
+inline constexpr const char* GeneralSection = "GENERAL";
+inline constexpr const char* LocationKey = "sLocation";
+inline constexpr const char* ParamsSection = "PARAMETRES";
+inline constexpr const char* DefaultLocation = "Game\\dunmark_x1\\dunmark_x1.exe";
+// Values are read into a 2048-byte buffer, terminator included.
+inline constexpr std::size_t MaxLocationLength = 2047;
+
+struct Settings {
+    std::string Location = DefaultLocation;
+    TParams Params{};
+};
+
+// "b" + switch name, e.g. "bNoStartup".
+std::string ParamKey(int index);
+
+// The settings file sits beside the executable, whatever the working directory.
+std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLeadByte = NoLeadBytes);
+
+Settings LoadSettings(Profile& profile);
+
+// Writes the location, then the flags as "1" or "0" in table order; the first refused write
+// throws and the rest are skipped.
+void SaveSettings(Profile& profile, const Settings& settings);

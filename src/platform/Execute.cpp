@@ -1,0 +1,17 @@
+#include "Execute.h"
+
+TExecute::TExecute(std::string commandLine, std::optional<std::string> workingDirectory, TNotifyEvent onTerminate)
+    : FCmdLine(std::move(commandLine)), FWorkingDirectory(std::move(workingDirectory)) {
+    FreeOnTerminate = true;
+    OnTerminate = std::move(onTerminate);
+    Start();
+}
+
+void TExecute::Execute() {
+    os::ProcessStart start = os::StartProcess(FCmdLine, FWorkingDirectory, FStartupInfo, FProcessInfo);
+    if (!start.started) {
+        FStartError = start.error;
+        return;
+    }
+    os::WaitForProcess(FProcessInfo);
+}

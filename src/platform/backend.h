@@ -1,0 +1,71 @@
+#pragma once
+// What each platform backend supplies to the toolkit (toolkit.cpp and friends). One folder
+// per platform implements all of it; CMake picks exactly one. Screens never include this.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit.h"
+
+namespace backend {
+
+// --- Application and event loop ---
+void Initialize(const std::string& title);
+// Runs until QuitLoop; the toolkit calls it once, with the main form shown.
+void RunLoop();
+void QuitLoop();
+// Modal error box: application title, the text, an error icon and one OK button.
+void ShowErrorBox(const std::string& title, const std::string& text);
+
+// --- Windows ---
+NativeWindow* CreateNativeWindow(TForm& form);
+void DestroyNativeWindow(NativeWindow* window);
+// Work-area size used to centre a form when it is first shown.
+void ScreenSize(int& width, int& height);
+void ShowNativeWindow(NativeWindow* window, int left, int top);
+void HideNativeWindow(NativeWindow* window);
+// Schedules a repaint; the platform then calls TForm::Paint with a canvas of its own.
+void InvalidateNativeWindow(NativeWindow* window);
+// Primary-button capture: mouse releases reach the window wherever the pointer is.
+void SetMouseCapture(NativeWindow* window, bool captured);
+
+// --- Timers: call TTimer::Fire on the UI thread every interval, without drift ---
+void StartTimer(TTimer& timer, unsigned intervalMs);
+void StopTimer(TTimer& timer);
+
+// --- Threads ---
+void StartThread(std::function<void()> body);
+// From a worker: runs work on the UI thread and returns when it has run.
+void Synchronize(const std::function<void()>& work);
+
+// --- Resources built into the program ---
+std::vector<std::uint8_t> LoadResourceData(const std::string& name);
+
+// --- Initialisation files (see TIniFile) ---
+std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
+                              const std::string& defaultValue);
+// False when the write was refused.
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value);
+
+// --- Media ---
+// One open media file. Errors are thrown as EMCIDeviceError with the platform's text.
+class MediaDevice {
+public:
+    // Closes the file; no completion of this device runs after it is destroyed.
+    virtual ~MediaDevice() = default;
+    virtual void Seek(std::uint32_t position) = 0;  // waits; a refused seek raises nothing
+    // Starts playing and returns at once; done runs later on the UI thread, once per play,
+    // however the play ended (to the end, stopped, superseded by another play, failed).
+    virtual void Play(std::function<void(TMPNotifyValue)> done) = 0;
+    virtual void Stop() = 0;  // waits; a refused stop raises nothing
+    virtual std::uint32_t Position() = 0;
+    virtual std::uint32_t Length() = 0;
+};
+// Opens the file on the device for its extension and waits until it is open.
+std::unique_ptr<MediaDevice> OpenMedia(const std::string& path);
+
+}  // namespace backend

@@ -1,0 +1,35 @@
+#include "toolkit.h"
+
+TComponent::TComponent(TForm* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+
+TControl::TControl(TForm* owner, std::string name, int left, int top, int width, int height)
+    : TComponent(owner, std::move(name)), left_(left), top_(top), width_(width), height_(height) {}
+
+void TControl::SetWidth(int width) {
+    if (width == width_) return;
+    width_ = width;
+    if (Owner()) Owner()->Invalidate();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (Owner()) Owner()->Invalidate();
+}
+
+void TImage::SetPicture(std::shared_ptr<TPicture> picture) {
+    picture_ = std::move(picture);
+    if (Owner()) Owner()->Invalidate();
+}
+
+void TImage::Paint(TCanvas& canvas) const {
+    // Unscaled from the top-left corner, clipped to the control: a narrow control reveals
+    // only the left part of the picture.
+    if (picture_ && Width() > 0 && Height() > 0) canvas.DrawPicture(*picture_, Left(), Top(), Width(), Height());
+}
+
+void TLabel::Paint(TCanvas& canvas) const {
+    if (!Caption.empty()) {
+        canvas.PaintText(Font, Caption, Left(), Top(), Width(), Height(), Alignment, VerticallyCentred);
+    }
+}

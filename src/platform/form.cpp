@@ -1,0 +1,156 @@
+#include <algorithm>
+#include <cctype>
+
+#include "backend.h"
+#include "toolkit.h"
+
+TForm::TForm(std::string name, std::string caption, int clientWidth, int clientHeight)
+    : TComponent(nullptr, std::move(name)),
+      caption_(std::move(caption)),
+      clientWidth_(clientWidth),
+      clientHeight_(clientHeight) {}
+
+TForm::~TForm() {
+    if (native_) backend::DestroyNativeWindow(native_);
+}
+
+void TForm::AddComponent(std::unique_ptr<TComponent> component) { components_.push_back(std::move(component)); }
+
+void TForm::Create() {
+    native_ = backend::CreateNativeWindow(*this);
+    Fire(OnCreate, this);
+}
+
+void TForm::Destroy() {
+    Hide();
+    Fire(OnDestroy, this);
+    components_.clear();
+    if (native_) {
+        backend::DestroyNativeWindow(native_);
+        native_ = nullptr;
+    }
+}
+
+void TForm::Show() {
+    if (visible_) return;
+    Fire(OnShow, this);
+    if (visible_) return;  // the handler showed it itself
+    if (!placed_) {
+        int screenWidth = 0, screenHeight = 0;
+        backend::ScreenSize(screenWidth, screenHeight);
+        left_ = std::max(0, (screenWidth - clientWidth_) / 2);
+        top_ = std::max(0, (screenHeight - clientHeight_) / 2);
+        placed_ = true;
+    }
+    visible_ = true;
+    backend::ShowNativeWindow(native_, left_, top_);
+}
+
+void TForm::Hide() {
+    if (!visible_) return;
+    Fire(OnHide, this);
+    if (!visible_) return;
+    visible_ = false;
+    if (pressed_) {
+        pressed_ = nullptr;
+        backend::SetMouseCapture(native_, false);
+    }
+    backend::HideNativeWindow(native_);
+}
+
+void TForm::Close() {
+    if (OnClose) {
+        Fire(OnClose, this);
+        return;
+    }
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+    } else {
+        Hide();
+    }
+}
+
+void TForm::CloseRequested() { Close(); }
+
+TComponent* TForm::FindComponent(std::string_view name) const {
+    auto sameIgnoringCase = [name](const std::string& candidate) {
+        return candidate.size() == name.size() &&
+               std::equal(candidate.begin(), candidate.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    for (const auto& component : components_) {
+        if (sameIgnoringCase(component->Name())) return component.get();
+    }
+    return nullptr;
+}
+
+void TForm::Invalidate() {
+    if (native_ && visible_) backend::InvalidateNativeWindow(native_);
+}
+
+void TForm::Paint(TCanvas& canvas) const {
+    canvas.FillRect(0, 0, clientWidth_, clientHeight_, Color);
+    for (const auto& component : components_) {
+        if (auto* control = dynamic_cast<const TControl*>(component.get()); control && control->Visible()) {
+            control->Paint(canvas);
+        }
+    }
+}
+
+TControl* TForm::ControlAt(int x, int y) const {
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
+        auto* control = dynamic_cast<TControl*>(it->get());
+        if (control && control->Visible() && x >= control->Left() && x < control->Left() + control->Width() &&
+            y >= control->Top() && y < control->Top() + control->Height()) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+void FireMouse(const TMouseEvent& handler, TControl* sender, TMouseButton button, int x, int y) {
+    if (handler) Application->Dispatch([&] { handler(sender, button, 0, x - sender->Left(), y - sender->Top()); });
+}
+
+}  // namespace
+
+void TForm::MouseDown(TMouseButton button, int x, int y, bool doubleClick) {
+    TControl* target = ControlAt(x, y);
+    if (!target) return;
+    if (button == TMouseButton::mbLeft) {
+        // The primary button captures: its release goes back to this control.
+        pressed_ = target;
+        clickArmed_ = !doubleClick;
+        backend::SetMouseCapture(native_, true);
+    }
+    FireMouse(target->OnMouseDown, target, button, x, y);
+}
+
+void TForm::MouseUp(TMouseButton button, int x, int y) {
+    TControl* target = nullptr;
+    bool click = false;
+    if (button == TMouseButton::mbLeft && pressed_) {
+        target = pressed_;
+        click = clickArmed_ && x >= target->Left() && x < target->Left() + target->Width() && y >= target->Top() &&
+                y < target->Top() + target->Height();
+        pressed_ = nullptr;
+        clickArmed_ = false;
+        backend::SetMouseCapture(native_, false);
+    } else {
+        target = ControlAt(x, y);
+    }
+    if (!target) return;
+    if (click) Fire(target->OnClick, target);
+    FireMouse(target->OnMouseUp, target, button, x, y);
+}
+
+void TForm::KeyDown(std::uint16_t key, TShiftState shift) {
+    if (OnKeyDown) Application->Dispatch([&] { OnKeyDown(this, key, shift); });
+}
+
+void TForm::KeyUp(std::uint16_t key, TShiftState shift) {
+    if (OnKeyUp) Application->Dispatch([&] { OnKeyUp(this, key, shift); });
+}

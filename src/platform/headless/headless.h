@@ -1,0 +1,97 @@
+#pragma once
+// The test driver of the headless backend: a test owns the clock, the keys, the mouse,
+// the game's process, the media device, the files the launcher reads and the error boxes.
+// Nothing here waits on real time except for the worker thread to reach a known point.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../toolkit.h"
+
+namespace headless {
+
+// Forgets everything: windows, timers, keys, files, processes, boxes. Ends the game of a
+// worker that is still waiting and waits for that worker to finish.
+void Reset();
+
+// --- Time: fires every timer whose tick falls due, in order, then runs posted work ---
+void AdvanceMs(unsigned ms);
+std::uint64_t NowMs();
+
+// --- Keys ---
+// Sets the held state read by os::GetKeyState; a press also flips the toggle bit.
+void SetKeyHeld(int virtualKey, bool held);
+void SetKeyToggled(int virtualKey, bool on);
+// Key events, delivered to the active form (the last one shown that is still visible).
+void KeyDown(std::uint16_t key);
+void KeyUp(std::uint16_t key);
+void PressAndRelease(std::uint16_t key);
+
+// --- Mouse, in client coordinates of the active form (a captured release goes to the
+// form that holds the capture) ---
+void MouseDown(TMouseButton button, int x, int y, bool doubleClick = false);
+void MouseUp(TMouseButton button, int x, int y);
+void Click(TMouseButton button, int x, int y);
+// The window system's close request (Alt+F4) to the active form.
+void RequestClose();
+
+// --- Windows ---
+bool IsShown(const TForm* form);
+bool HasCapture(const TForm* form);
+const TForm* ActiveForm();
+void SetScreenSize(int width, int height);
+// Screen position the form was last shown at.
+int WindowLeft(const TForm* form);
+int WindowTop(const TForm* form);
+// Whether the event loop was asked to end.
+bool QuitRequested();
+
+// --- Error boxes, in the order shown: the text as shown, title separately ---
+struct ErrorBox {
+    std::string title;
+    std::string text;
+};
+const std::vector<ErrorBox>& ErrorBoxes();
+
+// --- Worker threads and posted work ---
+// Waits up to timeoutMs for work posted by a worker (its completion), then runs all of it.
+// False when nothing arrived in time.
+bool RunPostedWork(unsigned timeoutMs = 5000);
+
+// --- The game's process ---
+struct StartedProcess {
+    std::string commandLine;
+    std::optional<std::string> workingDirectory;
+};
+// Processes started so far; waits up to timeoutMs for the count to reach atLeast.
+std::vector<StartedProcess> StartedProcesses(std::size_t atLeast = 0, unsigned timeoutMs = 5000);
+// The next start fails with this reason.
+void FailNextProcessStart(const std::string& reason);
+// The running game ends; its worker's completion is then posted (see RunPostedWork).
+void EndGame();
+
+// --- Files and folders ---
+void SetExecutablePath(const std::string& path);
+void SetDirectoryEntries(const std::string& pattern, const std::vector<std::string>& names);
+const std::vector<std::string>& CreatedDirectories();
+const std::vector<std::string>& RegisteredFonts();
+// Initialisation files, as the private-profile functions see them.
+std::optional<std::string> ProfileValue(const std::string& path, const std::string& section, const std::string& key);
+void SetProfileValue(const std::string& path, const std::string& section, const std::string& key,
+                     const std::string& value);
+void RefuseProfileWrites(bool refuse);
+
+// --- Media device ---
+// Operations on the device as text, e.g. "open Music\a.mp3", "seek 0", "play", "stop", "close".
+const std::vector<std::string>& MediaLog();
+void ClearMediaLog();
+// Opening this file fails with the given text.
+void FailMediaOpen(const std::string& path, const std::string& message);
+void SetMediaLength(std::uint32_t length);
+void SetMediaPosition(std::uint32_t position);
+// Ends the pending play request with this result; false when none is pending.
+bool FinishPlay(TMPNotifyValue value);
+
+}  // namespace headless

@@ -1,0 +1,200 @@
+// Headless backend: application, windows, timers, error boxes and input, all driven by tests.
+
+#include <algorithm>
+
+#include "state.h"
+
+namespace headless {
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+}  // namespace headless
+
+using headless::GetState;
+
+namespace backend {
+
+void Initialize(const std::string&) {}
+
+void RunLoop() {
+    // Tests drive the loop themselves through the headless driver.
+}
+
+void QuitLoop() { GetState().quitRequested = true; }
+
+void ShowErrorBox(const std::string& title, const std::string& text) {
+    GetState().errorBoxes.push_back({title, text});
+}
+
+NativeWindow* CreateNativeWindow(TForm& form) {
+    auto* window = new NativeWindow;
+    window->form = &form;
+    GetState().windows.push_back(window);
+    return window;
+}
+
+void DestroyNativeWindow(NativeWindow* window) {
+    auto& windows = GetState().windows;
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+    delete window;
+}
+
+void ScreenSize(int& width, int& height) {
+    width = GetState().screenWidth;
+    height = GetState().screenHeight;
+}
+
+void ShowNativeWindow(NativeWindow* window, int left, int top) {
+    window->shown = true;
+    window->left = left;
+    window->top = top;
+    window->shownOrder = ++GetState().sequence;
+}
+
+void HideNativeWindow(NativeWindow* window) {
+    window->shown = false;
+    window->captured = false;
+}
+
+void InvalidateNativeWindow(NativeWindow*) {}
+
+void SetMouseCapture(NativeWindow* window, bool captured) { window->captured = captured; }
+
+void StartTimer(TTimer& timer, unsigned intervalMs) {
+    auto& state = GetState();
+    state.timers[&timer] = {intervalMs, state.now + intervalMs, ++state.sequence};
+}
+
+void StopTimer(TTimer& timer) { GetState().timers.erase(&timer); }
+
+std::vector<std::uint8_t> LoadResourceData(const std::string& name);
+
+}  // namespace backend
+
+namespace headless {
+
+namespace {
+
+backend::NativeWindow* WindowOf(const TForm* form) {
+    for (auto* window : GetState().windows) {
+        if (window->form == form) return window;
+    }
+    return nullptr;
+}
+
+backend::NativeWindow* ActiveWindow() {
+    backend::NativeWindow* active = nullptr;
+    for (auto* window : GetState().windows) {
+        if (window->shown && (!active || window->shownOrder > active->shownOrder)) active = window;
+    }
+    return active;
+}
+
+backend::NativeWindow* CapturingWindow() {
+    for (auto* window : GetState().windows) {
+        if (window->captured) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void AdvanceMs(unsigned ms) {
+    State& state = GetState();
+    const std::uint64_t target = state.now + ms;
+    for (;;) {
+        RunPosted();
+        auto next = state.timers.end();
+        for (auto it = state.timers.begin(); it != state.timers.end(); ++it) {
+            if (it->second.due > target) continue;
+            if (next == state.timers.end() || it->second.due < next->second.due ||
+                (it->second.due == next->second.due && it->second.startOrder < next->second.startOrder)) {
+                next = it;
+            }
+        }
+        if (next == state.timers.end()) break;
+        state.now = next->second.due;
+        next->second.due += next->second.interval;  // a restart inside the tick overrides this
+        next->first->Fire();
+    }
+    state.now = target;
+    RunPosted();
+}
+
+std::uint64_t NowMs() { return GetState().now; }
+
+void SetKeyHeld(int virtualKey, bool held) {
+    std::int16_t& key = GetState().keys[virtualKey & 0xFF];
+    bool wasHeld = (key & 0x8000) != 0;
+    if (held && !wasHeld) key ^= 1;
+    key = static_cast<std::int16_t>(held ? (key | 0x8000) : (key & 0x7FFF));
+}
+
+void SetKeyToggled(int virtualKey, bool on) {
+    std::int16_t& key = GetState().keys[virtualKey & 0xFF];
+    key = static_cast<std::int16_t>(on ? (key | 1) : (key & ~1));
+}
+
+void KeyDown(std::uint16_t key) {
+    SetKeyHeld(key, true);
+    if (auto* window = ActiveWindow()) window->form->KeyDown(key, 0);
+}
+
+void KeyUp(std::uint16_t key) {
+    SetKeyHeld(key, false);
+    if (auto* window = ActiveWindow()) window->form->KeyUp(key, 0);
+}
+
+void PressAndRelease(std::uint16_t key) {
+    KeyDown(key);
+    KeyUp(key);
+}
+
+void MouseDown(TMouseButton button, int x, int y, bool doubleClick) {
+    if (auto* window = ActiveWindow()) window->form->MouseDown(button, x, y, doubleClick);
+}
+
+void MouseUp(TMouseButton button, int x, int y) {
+    backend::NativeWindow* window = button == TMouseButton::mbLeft ? CapturingWindow() : nullptr;
+    if (!window) window = ActiveWindow();
+    if (window) window->form->MouseUp(button, x, y);
+}
+
+void Click(TMouseButton button, int x, int y) {
+    MouseDown(button, x, y);
+    MouseUp(button, x, y);
+}
+
+void RequestClose() {
+    if (auto* window = ActiveWindow()) window->form->CloseRequested();
+}
+
+bool IsShown(const TForm* form) {
+    auto* window = WindowOf(form);
+    return window && window->shown;
+}
+
+bool HasCapture(const TForm* form) {
+    auto* window = WindowOf(form);
+    return window && window->captured;
+}
+
+const TForm* ActiveForm() {
+    auto* window = ActiveWindow();
+    return window ? window->form : nullptr;
+}
+
+void SetScreenSize(int width, int height) {
+    GetState().screenWidth = width;
+    GetState().screenHeight = height;
+}
+
+int WindowLeft(const TForm* form) { return WindowOf(form) ? WindowOf(form)->left : -1; }
+int WindowTop(const TForm* form) { return WindowOf(form) ? WindowOf(form)->top : -1; }
+bool QuitRequested() { return GetState().quitRequested; }
+const std::vector<ErrorBox>& ErrorBoxes() { return GetState().errorBoxes; }
+
+}  // namespace headless

@@ -1,0 +1,80 @@
+#pragma once
+// Shared state of the headless backend; one instance per process, emptied by Reset.
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../backend.h"
+#include "headless.h"
+
+namespace backend {
+
+struct NativeWindow {
+    TForm* form = nullptr;
+    bool shown = false;
+    bool captured = false;
+    int left = 0, top = 0;
+    std::uint64_t shownOrder = 0;
+};
+
+}  // namespace backend
+
+namespace headless {
+
+struct TimerState {
+    unsigned interval = 0;
+    std::uint64_t due = 0;
+    std::uint64_t startOrder = 0;
+};
+
+struct PendingPlay {
+    std::function<void(TMPNotifyValue)> done;
+    const void* device = nullptr;
+};
+
+struct State {
+    // UI side (touched only by the test's thread)
+    std::uint64_t now = 0;
+    std::uint64_t sequence = 0;
+    bool quitRequested = false;
+    int screenWidth = 1024, screenHeight = 768;
+    std::vector<backend::NativeWindow*> windows;
+    std::map<TTimer*, TimerState> timers;
+    std::vector<ErrorBox> errorBoxes;
+    std::array<std::int16_t, 256> keys{};
+    std::string executablePath = "C:\\Launcher\\zembra.exe";
+    std::map<std::string, std::vector<std::string>> directoryEntries;
+    std::vector<std::string> createdDirectories;
+    std::vector<std::string> registeredFonts;
+    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> profiles;  // lower-case names
+    bool refuseProfileWrites = false;
+    std::vector<std::string> mediaLog;
+    std::map<std::string, std::string> mediaOpenFailures;
+    std::uint32_t mediaLength = 1000;
+    std::uint32_t mediaPosition = 0;
+    std::vector<PendingPlay> pendingPlays;
+
+    // Shared with worker threads (guarded by mutex)
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> posted;
+    std::vector<StartedProcess> started;
+    std::string failNextStart;
+    std::uint64_t gamesEnded = 0;
+    int liveWorkers = 0;
+    bool discardPosted = false;
+};
+
+State& GetState();
+
+// Runs work posted by workers, on the calling (UI) thread.
+void RunPosted();
+
+}  // namespace headless

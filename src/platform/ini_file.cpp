@@ -1,0 +1,11 @@
+#include "backend.h"
+#include "toolkit.h"
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) {
+    return backend::ReadProfileString(path_, section, key, defaultValue);
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    if (!backend::WriteProfileString(path_, section, key, value)) throw Exception("Unable to write to " + path_);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Thin wrappers over the operating system for the screens and the worker. Implemented by
+// each platform backend.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace os {
+
+// Key state as a signed 16-bit value: top bit set while held, low bit the toggle.
+std::int16_t GetKeyState(int virtualKey);
+
+// Full path of the running executable.
+std::string ExecutablePath();
+
+// Creates a folder; false when it could not be made (it may already exist).
+bool MakeDirectory(const std::string& path);
+
+// Names of the entries matching a wildcard pattern such as "Music\*.mp3", of any attributes,
+// directories included, without "." and "..", in the order the file system returns them.
+std::vector<std::string> ListDirectory(const std::string& pattern);
+
+// Makes a TrueType font file available to this program (and, where the system has it, to
+// the rest of the user's logon). False when the file was not accepted.
+bool RegisterFont(const std::string& path);
+
+// Whether a byte starts a double-byte character in the ANSI code page.
+bool IsLeadByte(unsigned char byte);
+
+// The process start-up record: zeroed, with its size.
+struct StartupInfo {
+    std::uint32_t cb = 68;
+};
+
+struct ProcessInfo {
+    std::uintptr_t hProcess = 0;
+    std::uintptr_t hThread = 0;
+    std::uint32_t dwProcessId = 0;
+    std::uint32_t dwThreadId = 0;
+};
+
+struct ProcessStart {
+    bool started = false;
+    std::string error;  // the system's reason when not started
+};
+
+// Starts a program from a command line, with the launcher's environment and no inherited
+// handles, in workingDirectory (or the launcher's own when there is none).
+ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
+                          const StartupInfo& startupInfo, ProcessInfo& processInfo);
+
+// Waits, without a time-out, until the process has ended; returns at once for no process.
+void WaitForProcess(const ProcessInfo& processInfo);
+
+}  // namespace os

@@ -1,0 +1,35 @@
+#include "backend.h"
+#include "toolkit.h"
+
+TTimer::TTimer(TForm* owner, std::string name, unsigned intervalMs)
+    : TComponent(owner, std::move(name)), interval_(intervalMs) {}
+
+TTimer::~TTimer() {
+    if (enabled_) backend::StopTimer(*this);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Restart();
+}
+
+void TTimer::SetInterval(unsigned intervalMs) {
+    if (intervalMs == interval_) return;
+    interval_ = intervalMs;
+    Restart();
+}
+
+void TTimer::Restart() {
+    backend::StopTimer(*this);
+    if (enabled_ && interval_ > 0) backend::StartTimer(*this, interval_);
+}
+
+void TTimer::Fire() {
+    if (firing_ || !enabled_) return;
+    firing_ = true;
+    Application->Dispatch([this] {
+        if (OnTimer) OnTimer(this);
+    });
+    firing_ = false;
+}

@@ -1,0 +1,387 @@
+#pragma once
+// A small UI toolkit: application object and event loop, borderless forms, pictures, labels
+// that double as click areas, a timer, a media player, an initialisation-file class and a
+// worker thread whose completion runs on the UI thread.
+//
+// Screens use only this header and os.h. Each platform supplies the functions declared in
+// backend.h; no platform type appears here.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../core/settings.h"
+
+// ---------------------------------------------------------------------------------------
+// Errors. Anything that escapes an event handler is shown in the standard error box.
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const std::string& Message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// Raised by the media player.
+class EMCIDeviceError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// ---------------------------------------------------------------------------------------
+// Basic types
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Modifier keys; screens here never look at them.
+using TShiftState = unsigned;
+
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TKeyEvent = std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)>;
+
+// Virtual key codes used by the screens.
+constexpr std::uint16_t vkReturn = 13;
+constexpr std::uint16_t vkEscape = 27;
+constexpr std::uint16_t vkSpace = 32;
+constexpr std::uint16_t vkScroll = 0x91;
+
+// 0x00BBGGRR, or a system colour (high byte 0x80) resolved by the platform.
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clBtnFace = 0x8000000F;
+constexpr TColor clWindow = 0x80000005;
+
+enum class TAlignment { taLeftJustify, taCenter };
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Height = 11;  // character height in pixels
+    TColor Color = clBlack;
+    bool Cyrillic = true;  // character set used to pick a face that has the glyphs
+};
+
+// A decoded picture: rows of RGB bytes, top row first.
+class TPicture {
+public:
+    // Decodes a JPEG; throws Exception when the data is not a JPEG.
+    static std::shared_ptr<TPicture> FromJpeg(const std::uint8_t* data, std::size_t size);
+    // A JPEG built into the program under this resource name.
+    static std::shared_ptr<TPicture> FromResource(const std::string& name);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<std::uint8_t>& Rgb() const { return rgb_; }
+
+    // A platform's own copy of the pixels (a bitmap, a surface), made once on first draw.
+    mutable std::shared_ptr<void> NativeCache;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> rgb_;
+};
+
+// What a form paints on. Every draw is clipped to the form's client area.
+class TCanvas {
+public:
+    virtual ~TCanvas() = default;
+    virtual void FillRect(int x, int y, int width, int height, TColor color) = 0;
+    // Draws the picture unscaled with its top-left corner at (x, y), clipped to width x height.
+    virtual void DrawPicture(const TPicture& picture, int x, int y, int width, int height) = 0;
+    // UTF-8 text inside the rectangle, transparent background.
+    virtual void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
+                           TAlignment alignment, bool verticallyCentred) = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// Components
+
+class TForm;
+
+class TComponent : public TObject {
+public:
+    TComponent(TForm* owner, std::string name);
+    const std::string& Name() const { return name_; }
+    TForm* Owner() const { return owner_; }
+
+private:
+    TForm* owner_;
+    std::string name_;
+};
+
+// A component with a place on its form. Later controls are on top of earlier ones.
+class TControl : public TComponent {
+public:
+    TControl(TForm* owner, std::string name, int left, int top, int width, int height);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Visible() const { return visible_; }
+    void SetWidth(int width);
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnClick;
+
+    virtual void Paint(TCanvas& canvas) const = 0;
+
+private:
+    int left_, top_, width_, height_;
+    bool visible_ = true;
+};
+
+class TImage : public TControl {
+public:
+    using TControl::TControl;
+    void SetPicture(std::shared_ptr<TPicture> picture);
+    const TPicture* Picture() const { return picture_.get(); }
+    void Paint(TCanvas& canvas) const override;
+
+private:
+    std::shared_ptr<TPicture> picture_;
+};
+
+// Transparent text; without a caption it is an invisible click area.
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+    std::string Caption;  // UTF-8
+    TFont Font;
+    TAlignment Alignment = TAlignment::taLeftJustify;
+    bool VerticallyCentred = false;
+    void Paint(TCanvas& canvas) const override;
+};
+
+// Ticks on the UI thread. A tick whose handler is still running (an error box is open in
+// it) is skipped rather than nested. Ticks keep to their schedule and do not drift.
+class TTimer : public TComponent {
+public:
+    TTimer(TForm* owner, std::string name, unsigned intervalMs = 1000);
+    ~TTimer() override;
+    bool Enabled() const { return enabled_; }
+    unsigned Interval() const { return interval_; }
+    void SetEnabled(bool enabled);
+    void SetInterval(unsigned intervalMs);
+    TNotifyEvent OnTimer;
+
+    // Called by the platform when a tick is due.
+    void Fire();
+
+private:
+    void Restart();
+    unsigned interval_;
+    bool enabled_ = false;
+    bool firing_ = false;
+};
+
+namespace backend {
+class MediaDevice;
+}
+
+enum class TMPNotifyValue { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+
+// Plays one media file at a time; the device is chosen from the file's extension.
+class TMediaPlayer : public TComponent {
+public:
+    TMediaPlayer(TForm* owner, std::string name);
+    ~TMediaPlayer() override;  // closes the open file, which stops it
+
+    std::string FileName;  // used by the next Open
+    TNotifyEvent OnNotify;  // a play request has ended, in any way
+    TMPNotifyValue NotifyValue() const { return notifyValue_; }
+
+    void Open();    // closes any open file first; throws EMCIDeviceError
+    void Close();
+    void Rewind();  // the four below throw "No MCI device open" with nothing open
+    void Play();    // asks for a completion notification
+    void Stop();
+    std::uint32_t Position();
+    std::uint32_t Length();
+    bool IsOpen() const { return device_ != nullptr; }
+
+    // Called by the platform on the UI thread when a play request ends.
+    void Notify(TMPNotifyValue value);
+
+private:
+    void RequireOpen() const;
+    std::unique_ptr<backend::MediaDevice> device_;
+    TMPNotifyValue notifyValue_ = TMPNotifyValue::nvSuccessful;
+};
+
+// An initialisation file reached key by key. Holds only its path. A refused write raises
+// Exception("Unable to write to <path>").
+class TIniFile : public Profile {
+public:
+    explicit TIniFile(std::string path) : path_(std::move(path)) {}
+    const std::string& FileName() const { return path_; }
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) override;
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+
+private:
+    std::string path_;
+};
+
+// A worker thread. With FreeOnTerminate it deletes itself after OnTerminate has run on the
+// UI thread; the worker blocks until then.
+class TThread : public TObject {
+public:
+    TThread() = default;
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    bool FreeOnTerminate = false;
+    TNotifyEvent OnTerminate;
+
+    void Start();
+
+protected:
+    virtual void Execute() = 0;
+
+private:
+    void Run();
+};
+
+// ---------------------------------------------------------------------------------------
+// Forms
+
+namespace backend {
+struct NativeWindow;
+}
+
+// A borderless top-level window of fixed client size, centred when first shown.
+class TForm : public TComponent {
+public:
+    TForm(std::string name, std::string caption, int clientWidth, int clientHeight);
+    ~TForm() override;
+
+    const std::string& Caption() const { return caption_; }
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    bool Visible() const { return visible_; }
+    TColor Color = clBtnFace;
+    bool DoubleBuffered = false;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;     // before the window appears
+    TNotifyEvent OnHide;     // before it disappears
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnClose;    // the window system asked to close; default: the form closes
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+
+    // Showing a shown form, or hiding a hidden one, does nothing and runs no handler.
+    void Show();
+    void Hide();
+    // Closing the main form ends the program; closing another form hides it.
+    void Close();
+
+    // Looks up a component of this form by name, without regard to ASCII letter case.
+    TComponent* FindComponent(std::string_view name) const;
+
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        auto component = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = component.get();
+        AddComponent(std::move(component));
+        return raw;
+    }
+
+    void Invalidate();
+
+    // --- Called by the platform ---
+    void Paint(TCanvas& canvas) const;
+    void MouseDown(TMouseButton button, int x, int y, bool doubleClick);
+    void MouseUp(TMouseButton button, int x, int y);
+    void KeyDown(std::uint16_t key, TShiftState shift);
+    void KeyUp(std::uint16_t key, TShiftState shift);
+    void CloseRequested();
+    backend::NativeWindow* Native() const { return native_; }
+
+    // --- Called by the application ---
+    void Create();   // makes the window (hidden) and runs OnCreate
+    void Destroy();  // hides (with OnHide), runs OnDestroy, frees components and the window
+
+private:
+    void AddComponent(std::unique_ptr<TComponent> component);
+    TControl* ControlAt(int x, int y) const;
+
+    std::string caption_;
+    int clientWidth_, clientHeight_;
+    int left_ = 0, top_ = 0;
+    bool placed_ = false;
+    bool visible_ = false;
+    std::vector<std::unique_ptr<TComponent>> components_;
+    backend::NativeWindow* native_ = nullptr;
+    TControl* pressed_ = nullptr;  // the control that holds the primary button's capture
+    bool clickArmed_ = false;
+};
+
+// ---------------------------------------------------------------------------------------
+// Application
+
+class TApplication {
+public:
+    std::string Title;
+
+    void Initialize();
+
+    // Constructs a form and runs its OnCreate; the first form created is the main form.
+    template <class T>
+    T* CreateForm() {
+        auto form = std::make_unique<T>();
+        T* raw = form.get();
+        AdoptForm(std::move(form));
+        return raw;
+    }
+
+    // Shows the main form, runs the event loop until the main form closes, then destroys
+    // the forms, last created first.
+    void Run();
+    // Run in three steps, for tests that drive the loop themselves.
+    void StartRunning();
+    void Shutdown();
+
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Runs an event handler; an Exception escaping it is shown in the standard error box.
+    void Dispatch(const std::function<void()>& handler);
+    void ShowException(const Exception& error);
+
+    // The error box's text: the message, plus "." when it does not end in "." or ")" etc.
+    static std::string ErrorBoxText(const std::string& message);
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+    std::vector<std::unique_ptr<TForm>> forms_;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// Runs handler through Application->Dispatch when it is set.
+void Fire(const TNotifyEvent& handler, TObject* sender);
