@@ -652,7 +652,7 @@ def make_progress():
     return img
 
 
-def check_box(state, right_col=None):
+def check_box(state):
     """25x25 box. state: 'off' raised, 'on' raised+check, 'pressed' sunken+check."""
     img = Image.new("RGB", (CHECK, CHECK), (0, 0, 0))
     d = ImageDraw.Draw(img, "RGBA")
@@ -780,7 +780,7 @@ def make_options_background():
     rng = random.Random(3003)
     img = scene(random.Random(1001))
     img = img.filter(ImageFilter.GaussianBlur(1.5))
-    img = ImageChops.multiply(img, Image.new("RGB", img.size, (150, 140, 150)))
+    img = ImageChops.multiply(img, Image.new("RGB", img.size, (176, 160, 172)))
     panel(img, rng, (82, 86, 557, 390))
     banner(img, rng, HEADING)
 
