@@ -1,0 +1,20 @@
+#!/bin/bash
+# Sets up the machine, builds everything and runs every test: core and screen tests
+# (also under ASan/UBSan), then the end-to-end tests of the real programs.
+# The last lines are ctest's own summary.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/setup.sh
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "native build and tests"
+cmake --preset native >/dev/null
+cmake --build --preset native -j2
+ctest --preset native -j2
+
+step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset native-sanitize >/dev/null
+cmake --build --preset native-sanitize -j2
+ctest --preset native-sanitize -j2
