@@ -6,6 +6,7 @@
 #include "../core/settings.h"
 #include "../platform/Execute.h"
 #include "../platform/os.h"
+#include "MusicPlayerAdapter.h"
 #include "OptionsForm.h"
 
 TfrmMain* frmMain = nullptr;
@@ -27,6 +28,9 @@ TfrmMain::TfrmMain() : TForm("frmMain", "Varnholt Loader", 640, 480) {
     Label1->Caption = "V E R S I O N   1 . 0";
     Label1->Font = TFont{"MS Sans Serif", 11, clWindow, true};
     MediaPlayer = Add<TMediaPlayer>("MediaPlayer");
+    MediaPlayer->OnNotify = [this](TObject* sender) { MediaPlayerNotify(sender); };
+    FMusicPlayer = std::make_unique<TMusicPlayerAdapter>(*MediaPlayer);
+    FMusic = std::make_unique<BackgroundMusic>(*FMusicPlayer);
     tmrProgress = Add<TTimer>("tmrProgress", 50);
     tmrProgress->OnTimer = [this](TObject* sender) { tmrProgressTimer(sender); };
     tmrProgress->SetEnabled(true);
@@ -48,7 +52,8 @@ void TfrmMain::FormCreate(TObject*) {
     Params = settings.Params;
     DoubleBuffered = true;
     RegisterFonts();
-    os::MakeDirectory("Music");
+    os::MakeDirectory(BackgroundMusic::Folder);
+    FMusic->ScanMusic(os::ListDirectory);
 }
 
 void TfrmMain::RegisterFonts() {
@@ -74,7 +79,11 @@ void TfrmMain::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) {
 }
 
 void TfrmMain::tmrProgressTimer(TObject*) {
-    if (FCountdown.Launched()) return;
+    if (FCountdown.Launched()) {
+        // The player's errors go on to the standard error box.
+        FMusic->MusicStep(os::GetKeyState(vkScroll));
+        return;
+    }
     bool spaceHeld = (os::GetKeyState(vkSpace) & 0x8000) != 0;
     Countdown::TickResult result = FCountdown.Tick(spaceHeld);
     if (result == Countdown::TickResult::OpenOptions) {
@@ -91,6 +100,10 @@ void TfrmMain::Launch() {
     // The worker frees itself once ExecuteTerminate has run.
     new TExecute(BuildCommandLine(Location, Params), GameWorkingDirectory(Location, os::IsLeadByte),
                  [this](TObject* sender) { ExecuteTerminate(sender); });
+}
+
+void TfrmMain::MediaPlayerNotify(TObject*) {
+    FMusic->MediaPlayerNotify(MediaPlayer->NotifyValue() == TMPNotifyValue::nvSuccessful);
 }
 
 void TfrmMain::ExecuteTerminate(TObject* Sender) {

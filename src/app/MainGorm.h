@@ -1,9 +1,11 @@
 #pragma once
 // The splash screen: counts down, starts the game, stays behind it until it ends.
 
+#include <memory>
 #include <string>
 
 #include "../core/countdown.h"
+#include "../core/music.h"
 #include "../core/switches.h"
 #include "../platform/toolkit.h"
 
@@ -28,14 +30,19 @@ public:
     void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void tmrProgressTimer(TObject* Sender);
     void ExecuteTerminate(TObject* Sender);
+    void MediaPlayerNotify(TObject* Sender);
     void RegisterFonts();
 
     // Countdown state: Progress and Launched.
     const Countdown& CountdownState() const { return FCountdown; }
+    // Music state: the list, the current track and its two flags.
+    const BackgroundMusic& MusicState() const { return *FMusic; }
 
 private:
     void Launch();
     Countdown FCountdown;
+    std::unique_ptr<MusicPlayer> FMusicPlayer;
+    std::unique_ptr<BackgroundMusic> FMusic;
 };
 
 extern TfrmMain* frmMain;
