@@ -1,0 +1,310 @@
+#include "core/music.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The player's own error type: the music must let it through unchanged.
+struct DeviceError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Logs every call that reaches the device, e.g. "open Music\a.mp3", "rewind", "play", "stop".
+// An operation on a file can be made to fail after a number of successful calls.
+class FakePlayer : public MusicPlayer {
+public:
+    std::vector<std::string> log;
+    // "open Music\b.mp3" -> how many calls succeed before every further one fails.
+    std::map<std::string, int> failAfter;
+    std::uint32_t position = 0;
+    std::uint32_t length = 1000;
+
+    void SetFileName(const std::string& path) override { fileName_ = path; }
+    void Open() override {
+        open_.clear();
+        Call("open " + fileName_, "open " + fileName_);
+        open_ = fileName_;
+    }
+    void Rewind() override { Call("rewind", "rewind " + open_); }
+    void Play() override { Call("play", "play " + open_); }
+    void Stop() override { Call("stop", "stop " + open_); }
+    std::uint32_t Position() override { return position; }
+    std::uint32_t Length() override { return length; }
+
+private:
+    void Call(const std::string& entry, const std::string& failureKey) {
+        if (open_.empty() && entry.rfind("open ", 0) != 0) throw DeviceError("nothing open for " + entry);
+        auto failure = failAfter.find(failureKey);
+        if (failure != failAfter.end() && failure->second-- <= 0) {
+            log.push_back("FAILED " + entry);
+            throw DeviceError("cannot " + failureKey);
+        }
+        log.push_back(entry);
+    }
+    std::string fileName_;
+    std::string open_;
+};
+
+constexpr std::int16_t On = 0x0001;
+constexpr std::int16_t Off = 0x0000;
+constexpr std::int16_t HeldAndToggled = static_cast<std::int16_t>(0x8001);
+constexpr std::int16_t Held = static_cast<std::int16_t>(0x8000);
+
+struct Event {
+    enum Kind { Tick, Notify } kind;
+    std::int16_t scrollLock = 0;
+    bool playSucceeded = false;
+    std::uint32_t position = 0;
+};
+
+Event Tick(std::int16_t scrollLock) { return {Event::Tick, scrollLock}; }
+// A play request ended; the device then reports this position (the length is 1000).
+Event Ended(bool playSucceeded, std::uint32_t position) { return {Event::Notify, 0, playSucceeded, position}; }
+const Event EndedWithSuccessAtZero = Ended(true, 0);     // mp3 under some devices
+const Event EndedAtLength = Ended(false, 1000);          // no success reported, position at the end
+const Event CutShort = Ended(false, 400);                // stopped, superseded or failed midway
+
+struct Sequence {
+    const char* name;
+    std::vector<std::string> files;
+    std::map<std::string, int> failAfter;
+    std::vector<Event> events;
+    std::vector<std::string> expectedLog;  // device calls and "error: <text>" for each error that got out
+};
+
+// Runs the events as the main screen would: errors escape a step and are shown, once each.
+std::vector<std::string> RunSequence(const Sequence& sequence) {
+    FakePlayer player;
+    player.failAfter = sequence.failAfter;
+    BackgroundMusic music(player);
+    music.ScanMusic([&](const std::string& pattern) {
+        return pattern == "Music\\*.mp3" ? sequence.files : std::vector<std::string>{};
+    });
+    for (const Event& event : sequence.events) {
+        try {
+            if (event.kind == Event::Tick) {
+                music.MusicStep(event.scrollLock);
+            } else {
+                player.position = event.position;
+                music.MediaPlayerNotify(event.playSucceeded);
+            }
+        } catch (const DeviceError& error) {
+            player.log.push_back(std::string("error: ") + error.what());
+        }
+        EXPECT_FALSE(music.MusicPlaying() && music.MusicStopped()) << sequence.name;
+    }
+    return player.log;
+}
+
+class MusicSequence : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(MusicSequence, DeviceSeesExactlyTheseCalls) {
+    EXPECT_EQ(RunSequence(GetParam()), GetParam().expectedLog);
+}
+
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<std::string> Starts(const std::string& name) { return {"open Music\\" + name, "rewind", "play"}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Music, MusicSequence,
+    ::testing::Values(
+        Sequence{"three files loop a, b, c, a",
+                 {"a.mp3", "b.mp3", "c.mp3"},
+                 {},
+                 {Tick(On), Tick(On), EndedWithSuccessAtZero, Tick(On), Tick(On), EndedAtLength, Tick(On),
+                  EndedWithSuccessAtZero, Tick(On)},
+                 Concat({Starts("a.mp3"), Starts("b.mp3"), Starts("c.mp3"), Starts("a.mp3")})},
+        Sequence{"one file is opened and played again after its end",
+                 {"a.mp3"},
+                 {},
+                 {Tick(On), EndedAtLength, Tick(On), EndedWithSuccessAtZero, Tick(On)},
+                 Concat({Starts("a.mp3"), Starts("a.mp3"), Starts("a.mp3")})},
+        Sequence{"no files: Scroll Lock does nothing",
+                 {},
+                 {},
+                 {Tick(On), Tick(Off), Tick(On), EndedWithSuccessAtZero, Tick(On)},
+                 {}},
+        Sequence{"Scroll Lock off at the first step opens, starts and stops the first file",
+                 {"a.mp3", "b.mp3"},
+                 {},
+                 {Tick(Off), CutShort, Tick(Off), Tick(On)},
+                 Concat({Starts("a.mp3"), {"stop", "rewind", "play"}})},
+        Sequence{"off and on again restarts the same file from its start",
+                 {"a.mp3", "b.mp3"},
+                 {},
+                 {Tick(On), Tick(Off), CutShort, Tick(Off), Tick(On), Tick(On)},
+                 Concat({Starts("a.mp3"), {"stop", "rewind", "play"}})},
+        Sequence{"Scroll Lock held down reads as off until released",
+                 {"a.mp3"},
+                 {},
+                 {Tick(On), Tick(HeldAndToggled), Tick(Held), Tick(On)},
+                 Concat({Starts("a.mp3"), {"stop", "rewind", "play"}})},
+        Sequence{"an end reported after a stop does not move on",
+                 {"a.mp3", "b.mp3"},
+                 {},
+                 {Tick(On), Tick(Off), EndedWithSuccessAtZero, EndedAtLength, Tick(Off), Tick(On)},
+                 Concat({Starts("a.mp3"), {"stop", "rewind", "play"}})},
+        Sequence{"a play cut short by the device stays silent until Scroll Lock restarts it",
+                 {"a.mp3", "b.mp3"},
+                 {},
+                 {Tick(On), CutShort, Tick(On), Tick(Off), Tick(On)},
+                 Concat({Starts("a.mp3"), {"stop", "rewind", "play"}})},
+        Sequence{"a file that cannot be opened is reported once and skipped from then on",
+                 {"a.mp3", "b.mp3", "c.mp3"},
+                 {{"open Music\\b.mp3", 0}},
+                 {Tick(On), EndedAtLength, Tick(On), Tick(On), EndedAtLength, Tick(On), EndedAtLength, Tick(On)},
+                 Concat({Starts("a.mp3"),
+                         {"FAILED open Music\\b.mp3", "error: cannot open Music\\b.mp3"},
+                         Starts("c.mp3"), Starts("a.mp3"), Starts("c.mp3")})},
+        Sequence{"with Scroll Lock off a failed open is followed by the next file, not by errors",
+                 {"a.mp3", "b.mp3"},
+                 {{"open Music\\a.mp3", 0}},
+                 {Tick(Off), Tick(Off), Tick(On)},
+                 Concat({{"FAILED open Music\\a.mp3", "error: cannot open Music\\a.mp3"},
+                         Starts("b.mp3"), {"stop", "rewind", "play"}})},
+        Sequence{"when every file fails, each is reported once and then nothing is tried",
+                 {"a.mp3", "b.mp3"},
+                 {{"open Music\\a.mp3", 0}, {"open Music\\b.mp3", 0}},
+                 {Tick(On), Tick(On), Tick(On), Tick(Off), Tick(On), EndedWithSuccessAtZero, Tick(Off), Tick(On)},
+                 {"FAILED open Music\\a.mp3", "error: cannot open Music\\a.mp3", "FAILED open Music\\b.mp3",
+                  "error: cannot open Music\\b.mp3"}},
+        Sequence{"a file that opened before and fails later is reported once and skipped",
+                 {"a.mp3", "b.mp3"},
+                 {{"open Music\\a.mp3", 1}},
+                 {Tick(On), EndedAtLength, Tick(On), EndedAtLength, Tick(On), Tick(On), EndedAtLength, Tick(On)},
+                 Concat({Starts("a.mp3"), Starts("b.mp3"),
+                         {"FAILED open Music\\a.mp3", "error: cannot open Music\\a.mp3"},
+                         Starts("b.mp3"), Starts("b.mp3")})},
+        Sequence{"a file whose play fails is reported once and the next step moves on",
+                 {"a.mp3", "b.mp3"},
+                 {{"play Music\\a.mp3", 0}},
+                 {Tick(On), Tick(On), Tick(Off), Tick(On)},
+                 {"open Music\\a.mp3", "rewind", "FAILED play", "error: cannot play Music\\a.mp3",
+                  "open Music\\b.mp3", "rewind", "play", "stop", "rewind", "play"}},
+        Sequence{"a file whose stop fails is reported once and the next step moves on",
+                 {"a.mp3", "b.mp3"},
+                 {{"stop Music\\a.mp3", 0}},
+                 {Tick(On), Tick(Off), Tick(Off), Tick(On)},
+                 Concat({Starts("a.mp3"), {"FAILED stop", "error: cannot stop Music\\a.mp3"},
+                         Starts("b.mp3"), {"stop", "rewind", "play"}})}),
+    [](const ::testing::TestParamInfo<Sequence>& info) {
+        std::string name;
+        bool upper = true;
+        for (const char* c = info.param.name; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                upper = false;
+            } else {
+                upper = true;
+            }
+        }
+        return name;
+    });
+
+TEST(Music, StartsWithNothingOpenAndEqualFlags) {
+    FakePlayer player;
+    BackgroundMusic music(player);
+    EXPECT_EQ(music.TrackIndex(), -1);
+    EXPECT_FALSE(music.MusicPlaying());
+    EXPECT_FALSE(music.MusicStopped());
+    EXPECT_TRUE(player.log.empty());
+}
+
+TEST(Music, FlagsFollowPlayStopAndNaturalEnd) {
+    FakePlayer player;
+    BackgroundMusic music(player);
+    music.ScanMusic([](const std::string& pattern) {
+        return pattern == "Music\\*.mp3" ? std::vector<std::string>{"a.mp3", "b.mp3"} : std::vector<std::string>{};
+    });
+    music.MusicStep(On);
+    EXPECT_EQ(music.TrackIndex(), 0);
+    EXPECT_TRUE(music.MusicPlaying());
+    EXPECT_FALSE(music.MusicStopped());
+
+    music.MusicStep(Off);
+    EXPECT_FALSE(music.MusicPlaying());
+    EXPECT_TRUE(music.MusicStopped());
+    music.MediaPlayerNotify(true);  // late success for the stopped play
+    EXPECT_FALSE(music.MusicPlaying());
+    EXPECT_TRUE(music.MusicStopped());
+
+    music.MusicStep(On);
+    music.MediaPlayerNotify(true);
+    EXPECT_EQ(music.MusicPlaying(), music.MusicStopped());  // ended: the next step moves on
+    music.MusicStep(On);
+    EXPECT_EQ(music.TrackIndex(), 1);
+}
+
+TEST(Music, ErrorOfTheOpenReachesTheCallerUnchanged) {
+    FakePlayer player;
+    player.failAfter["open Music\\a.mp3"] = 0;
+    BackgroundMusic music(player);
+    music.ScanMusic([](const std::string& pattern) {
+        return pattern == "Music\\*.mp3" ? std::vector<std::string>{"a.mp3"} : std::vector<std::string>{};
+    });
+    EXPECT_THROW(music.MusicStep(On), DeviceError);
+    EXPECT_TRUE(music.Failed(0));
+    EXPECT_TRUE(music.Silenced());
+    EXPECT_NO_THROW(music.MusicStep(On));
+    EXPECT_NO_THROW(music.MusicStep(Off));
+    EXPECT_NO_THROW(music.MusicNext());
+    EXPECT_NO_THROW(music.MusicPlay());
+    EXPECT_NO_THROW(music.MusicStop());
+    EXPECT_EQ(player.log, (std::vector<std::string>{"FAILED open Music\\a.mp3"}));
+}
+
+TEST(Music, ScrollLockIsOnOnlyWhenToggledAndNotHeld) {
+    struct Case {
+        std::int16_t state;
+        bool on;
+    };
+    for (const Case& c : {Case{0x0000, false}, Case{0x0001, true}, Case{HeldAndToggled, false}, Case{Held, false},
+                          Case{static_cast<std::int16_t>(0xFF81), false}, Case{0x0081, true}}) {
+        EXPECT_EQ(BackgroundMusic::ScrollLockOn(c.state), c.on) << std::hex << c.state;
+    }
+}
+
+TEST(Music, ScanListsMp3ThenWavThenMidIncludingFolders) {
+    std::vector<std::string> asked;
+    std::map<std::string, std::vector<std::string>> folder{
+        {"Music\\*.mp3", {".", "..", "x.mp3", "folder.mp3"}},
+        {"Music\\*.wav", {"y.wav"}},
+        {"Music\\*.mid", {"z.mid", ".."}},
+    };
+    FakePlayer player;
+    player.failAfter["open Music\\folder.mp3"] = 0;  // a folder does not open
+    BackgroundMusic music(player);
+    music.ScanMusic([&](const std::string& pattern) {
+        asked.push_back(pattern);
+        return folder[pattern];
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"Music\\*.mp3", "Music\\*.wav", "Music\\*.mid"}));
+    EXPECT_EQ(music.MusicFiles(), (std::vector<std::string>{"x.mp3", "folder.mp3", "y.wav", "z.mid"}));
+
+    std::vector<std::string> errors;
+    for (int tick = 0; tick < 5; ++tick) {
+        try {
+            music.MusicStep(On);
+        } catch (const DeviceError& error) {
+            errors.push_back(error.what());
+        }
+        music.MediaPlayerNotify(true);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"cannot open Music\\folder.mp3"}));
+    EXPECT_EQ(player.log, Concat({Starts("x.mp3"), {"FAILED open Music\\folder.mp3"}, Starts("y.wav"),
+                                  Starts("z.mid"), Starts("x.mp3")}));
+}
+
+}  // namespace
