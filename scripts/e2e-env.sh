@@ -1,0 +1,289 @@
+# shellcheck shell=bash
+# End-to-end test desktop: Xvfb + openbox, a PulseAudio null sink and a
+# private wine prefix with its own persistent wineserver.
+#
+#   source scripts/e2e-env.sh
+#   trap e2e_cleanup EXIT
+#   trap 'exit 130' INT TERM       # so an interrupted test cleans up too
+#   e2e_start                      # the e2e_start_* steps below, in order
+#   e2e_wine_start "$exe" args...  # runs in the background, pid in E2E_WINE_PID
+#   win=$(e2e_wait_window 'Varnholt Launcher' 10)
+#   e2e_screenshot "$E2E_TMP/shot.png"; e2e_pixel "$E2E_TMP/shot.png" 10 20  # -> r,g,b
+#
+# Every function returns non-zero (with a message on stderr) on failure.
+# After e2e_start these are exported: DISPLAY, WINEPREFIX, WINEARCH,
+# WINEDEBUG, WINEDLLOVERRIDES, XDG_RUNTIME_DIR, PULSE_SERVER, E2E_TMP.
+# Set E2E_KEEP_TMP=1 to keep $E2E_TMP (logs, prefix) after cleanup.
+# Needs scripts/setup.sh to have run once on the machine.
+
+E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$E2E_REPO/build/deps/wineprefix-template}
+E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
+
+E2E_TMP=
+E2E_XVFB_PID=
+E2E_WM_PID=
+E2E_PULSE_PID=
+E2E_WINESERVER_STARTED=
+# shellcheck disable=SC2034  # read by the tests
+E2E_WINE_PID=
+
+e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
+
+# Milliseconds since the epoch, without forking.
+e2e_now_ms() {
+    local us=${EPOCHREALTIME/[.,]/}
+    printf '%s\n' $((us / 1000))
+}
+
+# "1.5" -> 1500
+e2e_seconds_to_ms() {
+    local s=$1 whole frac=
+    whole=${s%%.*}
+    [[ $s == *.* ]] && frac=${s#*.}
+    frac=${frac}000
+    printf '%s\n' $((10#${whole:-0} * 1000 + 10#${frac:0:3}))
+}
+
+# Runs "$@" every 20 ms until it succeeds; fails after SECONDS_MAX.
+e2e_poll() {
+    local end
+    end=$(($(e2e_now_ms) + $(e2e_seconds_to_ms "$1")))
+    shift
+    until "$@"; do
+        (($(e2e_now_ms) < end)) || return 1
+        sleep 0.02
+    done
+}
+
+e2e_make_tmp() {
+    [[ -n $E2E_TMP ]] && return 0
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/varnholt-e2e.XXXXXX") || return 1
+    export E2E_TMP
+}
+
+# Xvfb on the first free display; it reports the number once it accepts
+# clients, so there is no race between picking a number and using it.
+e2e_start_x() {
+    e2e_make_tmp || return 1
+    local fdfile=$E2E_TMP/displayfd
+    : >"$fdfile"
+    # -noreset: settings made by xset/xmodmap survive the last client leaving
+    Xvfb -displayfd 3 -noreset -ac -nolisten tcp -screen 0 "$E2E_SCREEN" \
+        3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    disown "$E2E_XVFB_PID"
+    if ! e2e_poll 10 grep -q '[0-9]' "$fdfile"; then
+        e2e_log "Xvfb did not come up; log: $(tail -n 5 "$E2E_TMP/xvfb.log")"
+        return 1
+    fi
+    DISPLAY=:$(tr -dc '0-9' <"$fdfile")
+    export DISPLAY
+    xset r off || { e2e_log "xset r off failed"; return 1; }
+    # Scroll Lock must be a modifier, or wine resets its toggle on every key
+    xmodmap -e "add mod3 = Scroll_Lock" || { e2e_log "xmodmap failed"; return 1; }
+}
+
+e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Without a window manager wine leaves hidden windows mapped and visible.
+e2e_start_wm() {
+    [[ -n ${DISPLAY:-} ]] || { e2e_log "e2e_start_wm: no DISPLAY"; return 1; }
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    disown "$E2E_WM_PID"
+    if ! e2e_poll 10 e2e_wm_ready; then
+        e2e_log "openbox did not come up; log: $(tail -n 5 "$E2E_TMP/openbox.log")"
+        return 1
+    fi
+}
+
+# A null sink plays in real time, so MCI sees sounds end when they should.
+e2e_start_audio() {
+    e2e_make_tmp || return 1
+    export XDG_RUNTIME_DIR=$E2E_TMP/xdg
+    mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse" || return 1
+    local sock=$XDG_RUNTIME_DIR/pulse/native
+    export PULSE_SERVER=unix:$sock
+    # clients must never spawn a daemon of their own behind our back
+    printf 'autospawn = no\n' >"$E2E_TMP/pulse-client.conf"
+    export PULSE_CLIENTCONFIG=$E2E_TMP/pulse-client.conf
+    mkdir -p "$E2E_TMP/pulse-home"
+    HOME=$E2E_TMP/pulse-home pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+        --use-pid-file=no --log-target=stderr \
+        --load=module-null-sink \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$sock" \
+        >"$E2E_TMP/pulse.log" 2>&1 &
+    E2E_PULSE_PID=$!
+    disown "$E2E_PULSE_PID"
+    if ! e2e_poll 10 pactl info >/dev/null 2>&1; then
+        e2e_log "pulseaudio did not come up; log: $(tail -n 5 "$E2E_TMP/pulse.log")"
+        return 1
+    fi
+}
+
+# Unix path -> the path wine programs see through drive Z:.
+e2e_winpath() {
+    local p
+    p=$(realpath -m -- "$1") || return 1
+    printf 'Z:%s\n' "${p//\//\\}"
+}
+
+# A private prefix made from the template. The read-only PE and NLS files
+# are hard links (the template is 600 MB, a full copy costs over a second);
+# everything wine or a test may rewrite in place is a real copy.
+e2e_new_prefix() {
+    e2e_make_tmp || return 1
+    local dst=$E2E_TMP/prefix inf_time
+    if [[ ! -f $E2E_WINE_TEMPLATE/.template-complete ]]; then
+        e2e_log "no wine prefix template at $E2E_WINE_TEMPLATE: run scripts/setup.sh"
+        return 1
+    fi
+    # A newer wine would update the prefix in place, through the hard links.
+    inf_time=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null || true)
+    if [[ -n $inf_time && $inf_time != "$(head -c 64 "$E2E_WINE_TEMPLATE/.update-timestamp" | tr -dc 0-9)" ]]; then
+        e2e_log "wine changed since the prefix template was made: run scripts/setup.sh"
+        return 1
+    fi
+    cp -a --link "$E2E_WINE_TEMPLATE" "$dst" || return 1
+    # names wine's socket directory under $TMPDIR; each prefix needs its own
+    rm -f "$dst/wineserver"
+    local f
+    while IFS= read -r -d '' f; do
+        cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f" || return 1
+    done < <(find "$dst" -type f -links +1 -regextype posix-extended \
+        ! -iregex '.*/drive_c/.*\.(dll|exe|sys|drv|vxd|ocx|cpl|acm|tlb|nls|ds|ax|mod|com|msstyles|icm)' \
+        -print0)
+    export WINEPREFIX=$dst WINEARCH=win32
+    export WINEDEBUG=${WINEDEBUG:--all}
+    export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+}
+
+# A persistent server: each wine program then starts in a few ms.
+e2e_start_wineserver() {
+    [[ -n ${WINEPREFIX:-} ]] || { e2e_log "e2e_start_wineserver: no WINEPREFIX"; return 1; }
+    # cleanup stops whatever server this prefix has, even one that refused -p
+    E2E_WINESERVER_STARTED=$WINEPREFIX
+    # fails when a server for the prefix runs already (one a wine program
+    # started lingers for 3 s): start this one before any program
+    wineserver -p || { e2e_log "wineserver -p failed for $WINEPREFIX"; return 1; }
+}
+
+# The first program of a wine session starts wine's services (0.7 s) and
+# the first window starts the desktop process (0.3 s more). A hidden window
+# and a beep pay both up front and open the sound output once.
+e2e_warm_wine() {
+    wine rundll32.exe user32.dll,MessageBeep >"$E2E_TMP/warm.log" 2>&1 || {
+        e2e_log "wine warm-up failed; log: $(tail -n 5 "$E2E_TMP/warm.log")"
+        return 1
+    }
+}
+
+e2e_start() {
+    e2e_make_tmp &&
+        e2e_start_x &&
+        e2e_start_wm &&
+        e2e_start_audio &&
+        e2e_new_prefix &&
+        e2e_start_wineserver &&
+        e2e_warm_wine
+}
+
+# Builds tests/testgame with the mingw toolchain (once; later calls only
+# check it is current) and prints the path of testgame.exe.
+e2e_build_testgame() {
+    local dir=$E2E_REPO/build/e2e-testgame
+    if [[ ! -f $dir/build.ninja ]]; then
+        mkdir -p "$dir"
+        printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(testgame_only C)' \
+            "add_subdirectory(\"$E2E_REPO/tests/testgame\" testgame)" >"$dir/CMakeLists.txt"
+        cmake -S "$dir" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$E2E_REPO/cmake/mingw-i686.cmake" >"$dir/configure.log" 2>&1 || {
+            e2e_log "configuring testgame failed; see $dir/configure.log"
+            return 1
+        }
+    fi
+    cmake --build "$dir" >"$dir/build.log" 2>&1 || {
+        e2e_log "building testgame failed: $(tail -n 20 "$dir/build.log")"
+        return 1
+    }
+    printf '%s\n' "$dir/testgame/testgame.exe"
+}
+
+# Runs a Windows program in the background: e2e_wine_start prog.exe args...
+# Its pid (of the wine process) is left in E2E_WINE_PID.
+e2e_wine_start() {
+    wine "$@" &
+    # shellcheck disable=SC2034  # read by the tests
+    E2E_WINE_PID=$!
+}
+
+# Prints the id of the first window whose name matches REGEX, waiting up to
+# TIMEOUT seconds (default 10) for it to be mapped.
+e2e_wait_window() {
+    local name=$1 timeout=${2:-10} ids
+    ids=$(timeout "$timeout" xdotool search --sync --onlyvisible --name "$name" 2>/dev/null) || {
+        e2e_log "no window named '$name' within ${timeout}s"
+        return 1
+    }
+    printf '%s\n' "${ids%%$'\n'*}"
+}
+
+e2e_screenshot() {
+    import -window root "$1" || { e2e_log "screenshot to $1 failed"; return 1; }
+}
+
+# Prints "r,g,b" of the pixel at X,Y of a PNG.
+e2e_pixel() {
+    /usr/bin/python3 "$E2E_REPO/scripts/png-pixel.py" "$@"
+}
+
+# Waits until PATH exists; fails after TIMEOUT seconds (default 10).
+wait_for_file() {
+    e2e_poll "${2:-10}" test -e "$1" || {
+        e2e_log "no file $1 within ${2:-10}s"
+        return 1
+    }
+}
+
+e2e_pid_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Sends TERM, then KILL if PID is still there after a second.
+e2e_stop_pid() {
+    local pid=$1
+    [[ -n $pid ]] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    e2e_poll 1 e2e_pid_gone "$pid" && return 0
+    kill -KILL "$pid" 2>/dev/null
+    e2e_poll 1 e2e_pid_gone "$pid" || e2e_log "pid $pid survived SIGKILL"
+}
+
+# Stops everything e2e_start started; safe to call more than once and from
+# a trap.
+e2e_cleanup() {
+    local status=$? server_dir=
+    if [[ -n $E2E_WINESERVER_STARTED ]]; then
+        # the prefix records the name of wine's socket directory under $TMPDIR
+        [[ -f $E2E_WINESERVER_STARTED/wineserver ]] &&
+            server_dir=${TMPDIR:-/tmp}/$(tr -dc 'A-Za-z0-9_.-' <"$E2E_WINESERVER_STARTED/wineserver")
+        WINEPREFIX=$E2E_WINESERVER_STARTED wineserver -k 2>/dev/null
+        WINEPREFIX=$E2E_WINESERVER_STARTED timeout 5 wineserver -w 2>/dev/null
+        E2E_WINESERVER_STARTED=
+    fi
+    e2e_stop_pid "$E2E_WM_PID"
+    E2E_WM_PID=
+    e2e_stop_pid "$E2E_PULSE_PID"
+    E2E_PULSE_PID=
+    e2e_stop_pid "$E2E_XVFB_PID"
+    E2E_XVFB_PID=
+    if [[ -n $E2E_TMP ]]; then
+        if [[ -n ${E2E_KEEP_TMP:-} ]]; then
+            e2e_log "kept $E2E_TMP"
+        else
+            rm -rf "$E2E_TMP"
+        fi
+        E2E_TMP=
+    fi
+    [[ $server_dir == */wine-* ]] && rm -rf "$server_dir"
+    return "$status"
+}
