@@ -1,0 +1,33 @@
+# Win32 backend: the product. Windows (or mingw-w64 i686 with cmake/mingw-i686.cmake);
+# the exe is linked statically and imports only system DLLs.
+enable_language(RC)
+
+target_sources(zembra_toolkit PRIVATE
+    src/platform/win32/win32_app.cpp
+    src/platform/win32/win32_window.cpp
+    src/platform/win32/win32_os.cpp
+    src/platform/win32/win32_media.cpp
+)
+# Windows headers only in the backend's own files: toolkit.h and os.h stay portable.
+target_compile_definitions(zembra_toolkit PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+target_link_libraries(zembra_toolkit PUBLIC winmm gdi32 user32 kernel32)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Small: unused code dropped, symbols stripped, no runtime DLLs.
+    target_compile_options(zembra_toolkit PRIVATE -ffunction-sections -fdata-sections)
+    target_link_options(zembra_toolkit INTERFACE -static -s -Wl,--gc-sections)
+endif()
+
+# Resources: the icon, the pictures, the version record and the manifest.
+include(${CMAKE_SOURCE_DIR}/cmake/Resources.cmake)
+set(_zembra_rc ${CMAKE_CURRENT_LIST_DIR}/zembra.rc)
+set(_zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/zembra.ico ${CMAKE_CURRENT_LIST_DIR}/zembra.manifest)
+foreach(item IN LISTS ZEMBRA_PICTURES)
+    if(item MATCHES "\\.jpg$")
+        list(APPEND _zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/${item})
+    endif()
+endforeach()
+set_source_files_properties(${_zembra_rc} PROPERTIES
+    INCLUDE_DIRECTORIES "${CMAKE_SOURCE_DIR}/assets;${CMAKE_CURRENT_LIST_DIR}"
+    OBJECT_DEPENDS "${_zembra_rc_inputs}")
+set(ZEMBRA_PROGRAM_SOURCES ${_zembra_rc})

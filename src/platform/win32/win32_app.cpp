@@ -1,0 +1,455 @@
+// Win32 backend: application start-up, the event loop, timers, the error box, worker
+// threads and the end of a Windows session.
+//
+// Implemented here:
+//  - Timers keep absolute due times on the QueryPerformanceCounter clock (next due =
+//    previous due + interval, so ticks never drift). The main loop sleeps in
+//    MsgWaitForMultipleObjectsEx until the earliest due time or a message, with
+//    timeBeginPeriod(1) in force so the wake-up is about a millisecond late at most.
+//    A tick that comes more than one interval late (the loop was blocked) fires once and
+//    the missed ones are dropped, keeping the original phase: no burst.
+//  - Modal loops that are not ours (MessageBoxW in ShowErrorBox, a menu or move loop of
+//    the window manager) dispatch window messages but never return to our wait. While
+//    one runs, a USER timer on the message-only helper window is armed for the earliest
+//    due time; its WM_TIMER runs the same due-timer pass. USER timers are only ~10-16 ms
+//    precise, but due times stay absolute, so a tick inside a modal loop is at worst a
+//    little late and the schedule does not shift. TTimer::Fire skips a tick whose handler
+//    is still running (the one that opened the box).
+//  - Synchronize posts the work to the helper window and waits on an event: modal loops
+//    dispatch posted window messages, so the work also runs while an error box is open.
+//  - The taskbar entry belongs to a hidden-looking owner window (see CreateAppWindow).
+//  - WM_QUERYENDSESSION/WM_ENDSESSION: the program ends as on a normal close, settings
+//    saved, before the handler returns (Windows may end the process any time after).
+// Not implemented: more than one UI thread; a modal loop started by someone else from a
+// worker thread.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "win32_backend.h"
+
+#include <mmsystem.h>
+
+namespace {
+
+constexpr wchar_t AppWindowClass[] = L"VarnholtLauncherApp";
+constexpr wchar_t HelperWindowClass[] = L"VarnholtLauncherHelper";
+constexpr UINT_PTR ModalTickTimerId = 1;
+constexpr UINT WM_ZEMBRA_FORWARD_ACTIVATION = WM_APP + 10;
+
+HINSTANCE g_instance = nullptr;
+HWND g_appWindow = nullptr;
+HWND g_helperWindow = nullptr;
+HICON g_largeIcon = nullptr;
+HICON g_smallIcon = nullptr;
+bool g_appWindowShown = false;
+bool g_quit = false;
+bool g_sessionEnded = false;
+int g_foreignModalDepth = 0;
+
+// --- Timers ---
+
+struct TimerEntry {
+    TTimer* timer;
+    LONGLONG interval;  // in counter ticks
+    LONGLONG due;       // absolute counter value
+    unsigned long long order;  // start order breaks ties between equal due times
+    unsigned pass;      // the due-timer pass that fired it last
+};
+
+std::vector<TimerEntry> g_timers;
+LONGLONG g_frequency = 1;
+unsigned long long g_timerOrder = 0;
+unsigned g_timerPass = 0;
+
+LONGLONG Now() {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart;
+}
+
+// Milliseconds until the earliest due time, rounded up; INFINITE without timers.
+DWORD MillisecondsUntilNextDue() {
+    if (g_timers.empty()) return INFINITE;
+    LONGLONG earliest = g_timers.front().due;
+    for (const TimerEntry& entry : g_timers) earliest = std::min(earliest, entry.due);
+    LONGLONG remaining = earliest - Now();
+    if (remaining <= 0) return 0;
+    LONGLONG ms = (remaining * 1000 + g_frequency - 1) / g_frequency;
+    return static_cast<DWORD>(std::min<LONGLONG>(ms, 0x7FFFFFFF));
+}
+
+void RearmModalTick() {
+    if (g_foreignModalDepth == 0 || !g_helperWindow) return;
+    DWORD ms = MillisecondsUntilNextDue();
+    if (ms == INFINITE) {
+        KillTimer(g_helperWindow, ModalTickTimerId);
+        return;
+    }
+    SetTimer(g_helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
+}
+
+// Fires every timer that is due, each at most once per pass, earliest first.
+void FireDueTimers() {
+    const unsigned pass = ++g_timerPass;
+    for (;;) {
+        const LONGLONG now = Now();
+        TimerEntry* next = nullptr;
+        for (TimerEntry& entry : g_timers) {
+            if (entry.pass == pass || entry.due > now) continue;
+            if (!next || entry.due < next->due || (entry.due == next->due && entry.order < next->order)) next = &entry;
+        }
+        if (!next) break;
+        // More than one interval late: drop the missed ticks, keep the phase.
+        if (now - next->due >= next->interval) next->due += (now - next->due) / next->interval * next->interval;
+        next->due += next->interval;
+        next->pass = pass;
+        // The handler may start, stop or destroy timers; the entry is not touched after.
+        next->timer->Fire();
+    }
+    RearmModalTick();
+}
+
+// --- Posted work ---
+
+struct SyncRequest {
+    const std::function<void()>* work;
+    HANDLE done;
+};
+
+void RunSyncRequest(SyncRequest* request) {
+    struct SignalOnExit {
+        HANDLE event;
+        ~SignalOnExit() { SetEvent(event); }
+    } signal{request->done};
+    (*request->work)();
+}
+
+// Exceptions must not cross Windows' own frames (the window procedure's callers).
+template <class Body>
+LRESULT Guarded(Body body) {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        win32::FatalError(error.what());
+    } catch (...) {
+        win32::FatalError("Unexpected error");
+    }
+}
+
+// The program ends as on a normal close: the forms are destroyed and the settings saved
+// before this returns, since Windows may end the process as soon as it has.
+void EndSession() {
+    if (g_sessionEnded || !Application) return;
+    g_sessionEnded = true;
+    Application->Terminate();
+    // Inside a modal loop a handler of some form is still running: destroying the forms
+    // under it is not safe, so the loop only ends.
+    if (g_foreignModalDepth == 0) Application->Shutdown();
+}
+
+void ForeignModalMessage(UINT message) {
+    switch (message) {
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            win32::EnterForeignModalLoop();
+            break;
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            win32::LeaveForeignModalLoop();
+            break;
+    }
+}
+
+LRESULT CALLBACK HelperWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_TIMER:
+            if (wParam == ModalTickTimerId) {
+                return Guarded([] {
+                    FireDueTimers();
+                    return LRESULT{0};
+                });
+            }
+            break;
+        case win32::WM_ZEMBRA_SYNCHRONIZE:
+            return Guarded([lParam] {
+                RunSyncRequest(reinterpret_cast<SyncRequest*>(lParam));
+                return LRESULT{0};
+            });
+        case win32::WM_ZEMBRA_WAKE:
+            return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Guarded([=]() -> LRESULT {
+        ForeignModalMessage(message);
+        switch (message) {
+            case WM_ACTIVATE:
+                // The owner can be activated (taskbar button, window manager): pass it on
+                // to the form on show, once this activation has settled.
+                if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(hwnd, WM_ZEMBRA_FORWARD_ACTIVATION, 0, 0);
+                break;
+            case WM_ZEMBRA_FORWARD_ACTIVATION:
+                if (GetActiveWindow() == hwnd) {
+                    if (HWND form = win32::LastActiveFormWindow()) {
+                        SetForegroundWindow(form);
+                        SetActiveWindow(form);
+                        SetFocus(form);
+                    }
+                }
+                return 0;
+            case WM_CLOSE:
+                // The taskbar entry's Close: as closing the main form.
+                if (Application && Application->MainForm()) Application->MainForm()->CloseRequested();
+                return 0;
+            case WM_QUERYENDSESSION:
+                return TRUE;
+            case WM_ENDSESSION:
+                if (wParam) EndSession();
+                return 0;
+            case WM_ERASEBKGND:
+                return 1;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    });
+}
+
+void RegisterClassOrDie(const WNDCLASSEXW& windowClass) {
+    if (!RegisterClassExW(&windowClass)) {
+        win32::FatalError("Unable to register a window class: " + win32::SystemErrorText(GetLastError()));
+    }
+}
+
+// The taskbar entry. Forms are owned by this window, and owned windows get no taskbar
+// button; this one, unowned and visible, gets the only one, with the application title
+// and icon whichever form is on show. It is WS_POPUP with no size, at the centre of the
+// screen: on Windows a zero-size visible window keeps its button without showing
+// anything, and wine maps it as a single pixel that the centred form covers (wine does
+// not map a window that lies off-screen, which would lose the entry under X). WS_SYSMENU
+// gives the taskbar entry its Close command.
+void CreateAppWindow(const std::wstring& title) {
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    g_appWindow = CreateWindowExW(0, AppWindowClass, title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
+                                  nullptr, g_instance, nullptr);
+    if (!g_appWindow) win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
+    SendMessageW(g_appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_largeIcon));
+    SendMessageW(g_appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_smallIcon));
+}
+
+void EndTimerPeriod() { timeEndPeriod(1); }
+
+}  // namespace
+
+namespace win32 {
+
+void FatalError(const std::string& what) {
+    std::wstring text = Widen(what, CP_ACP);
+    std::fprintf(stderr, "%s\n", what.c_str());
+    MessageBoxW(nullptr, text.c_str(), L"Varnholt Launcher", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ExitProcess(1);
+}
+
+HINSTANCE Instance() { return g_instance; }
+HWND AppWindow() { return g_appWindow; }
+HWND HelperWindow() { return g_helperWindow; }
+HICON LargeIcon() { return g_largeIcon; }
+HICON SmallIcon() { return g_smallIcon; }
+
+std::wstring Widen(const std::string& text, UINT codePage) {
+    if (text.empty()) return {};
+    int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text, UINT codePage) {
+    if (text.empty()) return {};
+    int length = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                     nullptr);
+    if (length <= 0) return {};
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
+                        nullptr);
+    return narrow;
+}
+
+std::string SystemErrorText(DWORD code) {
+    char buffer[1024];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                  buffer, sizeof buffer, nullptr);
+    std::string text(buffer, length);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+        text.pop_back();
+    }
+    // Never empty: an empty reason would read as no failure at all.
+    if (text.empty()) text = "System error " + std::to_string(code);
+    return text;
+}
+
+void EnterForeignModalLoop() {
+    ++g_foreignModalDepth;
+    RearmModalTick();
+}
+
+void LeaveForeignModalLoop() {
+    if (g_foreignModalDepth > 0 && --g_foreignModalDepth == 0 && g_helperWindow) {
+        KillTimer(g_helperWindow, ModalTickTimerId);
+    }
+}
+
+void ShowAppWindow() {
+    if (g_appWindowShown || !g_appWindow) return;
+    g_appWindowShown = true;
+    ShowWindow(g_appWindow, SW_SHOWNA);
+}
+
+}  // namespace win32
+
+namespace backend {
+
+void Initialize(const std::string& title) {
+    g_instance = GetModuleHandleW(nullptr);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    g_frequency = frequency.QuadPart;
+    // Precise waits for the ticks; undone when the process ends.
+    if (timeBeginPeriod(1) == TIMERR_NOERROR) std::atexit(EndTimerPeriod);
+
+    g_largeIcon = static_cast<HICON>(LoadImageW(g_instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    g_smallIcon = static_cast<HICON>(LoadImageW(g_instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+
+    WNDCLASSEXW appClass{};
+    appClass.cbSize = sizeof appClass;
+    appClass.lpfnWndProc = AppWindowProc;
+    appClass.hInstance = g_instance;
+    appClass.hIcon = g_largeIcon;
+    appClass.hIconSm = g_smallIcon;
+    appClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    appClass.lpszClassName = AppWindowClass;
+    RegisterClassOrDie(appClass);
+
+    WNDCLASSEXW helperClass{};
+    helperClass.cbSize = sizeof helperClass;
+    helperClass.lpfnWndProc = HelperWindowProc;
+    helperClass.hInstance = g_instance;
+    helperClass.lpszClassName = HelperWindowClass;
+    RegisterClassOrDie(helperClass);
+
+    win32::RegisterFormClass();
+
+    CreateAppWindow(win32::Widen(title, CP_UTF8));
+    g_helperWindow = CreateWindowExW(0, HelperWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, g_instance,
+                                     nullptr);
+    if (!g_helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
+}
+
+void RunLoop() {
+    MSG message;
+    while (!g_quit) {
+        FireDueTimers();
+        while (!g_quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                if (Application) Application->Terminate();
+                g_quit = true;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            // A stream of input must not hold back the ticks.
+            FireDueTimers();
+        }
+        if (g_quit) break;
+        MsgWaitForMultipleObjectsEx(0, nullptr, MillisecondsUntilNextDue(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+void QuitLoop() {
+    g_quit = true;
+    if (g_helperWindow) PostMessageW(g_helperWindow, win32::WM_ZEMBRA_WAKE, 0, 0);
+}
+
+void ShowErrorBox(const std::string& title, const std::string& text) {
+    // The text comes from the ANSI side of the system (error texts, the ANSI settings
+    // path and values), so it is read in the ANSI code page; the title is the toolkit's
+    // own UTF-8.
+    std::wstring wideText = win32::Widen(text, CP_ACP);
+    std::wstring wideTitle = win32::Widen(title, CP_UTF8);
+    HWND owner = GetActiveWindow();
+    if (!owner || (owner != g_appWindow && GetWindow(owner, GW_OWNER) != g_appWindow)) {
+        owner = win32::LastActiveFormWindow();
+    }
+    if (!owner) owner = g_appWindow;
+    win32::EnterForeignModalLoop();
+    int result = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    DWORD error = GetLastError();
+    win32::LeaveForeignModalLoop();
+    if (result == 0) {
+        // Nowhere else to show it.
+        std::string line = text + " (the error box failed: " + win32::SystemErrorText(error) + ")\n";
+        std::fputs(line.c_str(), stderr);
+        OutputDebugStringA(line.c_str());
+    }
+}
+
+void ScreenSize(int& width, int& height) {
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+void StartTimer(TTimer& timer, unsigned intervalMs) {
+    StopTimer(timer);
+    LONGLONG interval = std::max<LONGLONG>(1, (static_cast<LONGLONG>(intervalMs) * g_frequency + 500) / 1000);
+    g_timers.push_back({&timer, interval, Now() + interval, ++g_timerOrder, 0});
+    RearmModalTick();
+}
+
+void StopTimer(TTimer& timer) {
+    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+                                  [&](const TimerEntry& entry) { return entry.timer == &timer; }),
+                   g_timers.end());
+    RearmModalTick();
+}
+
+namespace {
+
+DWORD WINAPI ThreadMain(void* parameter) {
+    std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(parameter));
+    (*body)();
+    return 0;
+}
+
+}  // namespace
+
+void StartThread(std::function<void()> body) {
+    auto* parameter = new std::function<void()>(std::move(body));
+    HANDLE thread = CreateThread(nullptr, 0, ThreadMain, parameter, 0, nullptr);
+    if (!thread) {
+        DWORD error = GetLastError();
+        delete parameter;
+        throw Exception(win32::SystemErrorText(error));
+    }
+    CloseHandle(thread);
+}
+
+void Synchronize(const std::function<void()>& work) {
+    SyncRequest request{&work, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    if (!request.done) throw Exception(win32::SystemErrorText(GetLastError()));
+    if (!PostMessageW(g_helperWindow, win32::WM_ZEMBRA_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&request))) {
+        DWORD error = GetLastError();
+        CloseHandle(request.done);
+        throw Exception(win32::SystemErrorText(error));
+    }
+    WaitForSingleObject(request.done, INFINITE);
+    CloseHandle(request.done);
+}
+
+}  // namespace backend

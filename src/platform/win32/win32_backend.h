@@ -1,0 +1,73 @@
+#pragma once
+// Win32 backend: what its files share. Only the backend's own .cpp files include this;
+// toolkit.h and os.h stay free of Windows types.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// backend.h has a function of this name; the Windows macro would rename it.
+#undef WriteProfileString
+
+#include <string>
+
+#include "../backend.h"
+
+namespace backend {
+
+// One form's window and its back buffer.
+struct NativeWindow {
+    TForm* form = nullptr;
+    HWND hwnd = nullptr;
+    HDC bufferDc = nullptr;  // back buffer, kept between paints
+    HBITMAP bufferBitmap = nullptr;
+    HGDIOBJ bufferOldBitmap = nullptr;
+    unsigned long long shownOrder = 0;  // when it was last shown; 0 while hidden
+    bool captured = false;        // SetMouseCapture(true) is in force
+    bool releasePending = false;  // the system took the capture; a release is owed
+};
+
+}  // namespace backend
+
+namespace win32 {
+
+// Private window messages of the helper window.
+constexpr UINT WM_ZEMBRA_SYNCHRONIZE = WM_APP + 1;  // lParam: a SyncRequest*
+constexpr UINT WM_ZEMBRA_WAKE = WM_APP + 2;         // nothing to do; ends a wait
+
+HINSTANCE Instance();
+// The hidden owner of every form: holds the taskbar entry, the title and the icon.
+HWND AppWindow();
+// The message-only window that runs timer ticks and posted work, also in modal loops.
+HWND HelperWindow();
+HICON LargeIcon();
+HICON SmallIcon();
+
+// For failures the toolkit has no way to report: an error box, then the process ends.
+[[noreturn]] void FatalError(const std::string& what);
+
+// Text conversions. Invalid input gives what the system makes of it; an empty string stays empty.
+std::wstring Widen(const std::string& text, UINT codePage);
+std::string Narrow(const std::wstring& text, UINT codePage);
+
+// The system's text for an error code (FormatMessageA), trailing blanks and line ends removed.
+std::string SystemErrorText(DWORD code);
+
+// A modal loop that is not ours (a message box, a move or menu loop) has started or
+// ended: while one runs, ticks are driven by a USER timer on the helper window.
+void EnterForeignModalLoop();
+void LeaveForeignModalLoop();
+
+// Shows the owner window if it is not shown yet; called before a form appears.
+void ShowAppWindow();
+
+// The form window shown last that is still visible, or null.
+HWND LastActiveFormWindow();
+
+// Registers the form window class; called once from Initialize.
+void RegisterFormClass();
+
+}  // namespace win32

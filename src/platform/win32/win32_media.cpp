@@ -1,0 +1,160 @@
+// Win32 backend: the media device over MCI (mciSendCommandA).
+//
+// Implemented here: open by file name with the device chosen from the extension, seek to
+// the start, play with a completion notification, stop, position and length. Each open
+// device has its own message-only window as the MM_MCINOTIFY target, so a notification
+// is matched to its device by window rather than by the lParam device id (which some
+// drivers leave 0, and which a later open may reuse). Plays waiting for their end form a
+// queue per device: every play request gets exactly one notification from MCI
+// (successful, superseded by the next play, aborted by stop or seek, failed), oldest
+// first. A play that MCI refuses gets a failure notification posted by us, so done still
+// runs once and later. Closing the device drops its queue and destroys its window, which
+// discards notifications still in flight: nothing of the device runs after it is gone.
+// Not implemented: recording, tracks, time formats other than the device's default.
+
+#include <deque>
+
+#include "win32_backend.h"
+
+#include <mmsystem.h>
+
+namespace {
+
+constexpr wchar_t MediaWindowClass[] = L"VarnholtLauncherMedia";
+
+std::string MciErrorText(MCIERROR error) {
+    char text[MAXERRORLENGTH] = {};
+    if (!mciGetErrorStringA(error, text, sizeof text) || text[0] == '\0') return "Unknown error code";
+    return text;
+}
+
+TMPNotifyValue NotifyValueOf(WPARAM flags) {
+    switch (flags) {
+        case MCI_NOTIFY_SUCCESSFUL:
+            return TMPNotifyValue::nvSuccessful;
+        case MCI_NOTIFY_SUPERSEDED:
+            return TMPNotifyValue::nvSuperseded;
+        case MCI_NOTIFY_ABORTED:
+            return TMPNotifyValue::nvAborted;
+        default:
+            return TMPNotifyValue::nvFailure;
+    }
+}
+
+class MciDevice : public backend::MediaDevice {
+public:
+    MciDevice(MCIDEVICEID id, HWND window) : id_(id), window_(window) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+
+    ~MciDevice() override {
+        pending_.clear();
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        MCI_GENERIC_PARMS parameters{};
+        mciSendCommandA(id_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        DestroyWindow(window_);
+    }
+
+    void Seek(std::uint32_t position) override {
+        // MCI needs a parameter block even for the start.
+        MCI_SEEK_PARMS parameters{};
+        if (position == 0) {
+            mciSendCommandA(id_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        } else {
+            parameters.dwTo = position;
+            mciSendCommandA(id_, MCI_SEEK, MCI_TO | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        }
+    }
+
+    void Play(std::function<void(TMPNotifyValue)> done) override {
+        pending_.push_back(std::move(done));
+        MCI_PLAY_PARMS parameters{};
+        parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
+        if (mciSendCommandA(id_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters)) != 0) {
+            PostMessageW(window_, MM_MCINOTIFY, MCI_NOTIFY_FAILURE, static_cast<LPARAM>(id_));
+        }
+    }
+
+    void Stop() override {
+        MCI_GENERIC_PARMS parameters{};
+        mciSendCommandA(id_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    }
+
+    std::uint32_t Position() override { return Status(MCI_STATUS_POSITION); }
+    std::uint32_t Length() override { return Status(MCI_STATUS_LENGTH); }
+
+    // MM_MCINOTIFY for this device: the oldest waiting play has ended.
+    void Notified(WPARAM flags) {
+        if (pending_.empty()) return;
+        auto done = std::move(pending_.front());
+        pending_.pop_front();
+        done(NotifyValueOf(flags));
+    }
+
+private:
+    std::uint32_t Status(DWORD item) {
+        MCI_STATUS_PARMS parameters{};
+        parameters.dwItem = item;
+        MCIERROR error = mciSendCommandA(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+                                         reinterpret_cast<DWORD_PTR>(&parameters));
+        if (error != 0) throw EMCIDeviceError(MciErrorText(error));
+        return static_cast<std::uint32_t>(parameters.dwReturn);
+    }
+
+    MCIDEVICEID id_;
+    HWND window_;
+    std::deque<std::function<void(TMPNotifyValue)>> pending_;
+};
+
+LRESULT CALLBACK MediaWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == MM_MCINOTIFY) {
+        if (auto* device = reinterpret_cast<MciDevice*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+            // Exceptions must not cross Windows' own frames.
+            try {
+                device->Notified(wParam);
+            } catch (const std::exception& error) {
+                win32::FatalError(error.what());
+            } catch (...) {
+                win32::FatalError("Unexpected error");
+            }
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void RegisterMediaWindowClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = MediaWindowProc;
+    windowClass.hInstance = win32::Instance();
+    windowClass.lpszClassName = MediaWindowClass;
+    if (!RegisterClassExW(&windowClass)) throw EMCIDeviceError(win32::SystemErrorText(GetLastError()));
+    registered = true;
+}
+
+}  // namespace
+
+namespace backend {
+
+std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
+    RegisterMediaWindowClass();
+    MCI_OPEN_PARMSA parameters{};
+    parameters.lpstrElementName = path.c_str();
+    // No device type: MCI picks it from the extension. Not shareable.
+    MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    if (error != 0) throw EMCIDeviceError(MciErrorText(error));
+    HWND window = CreateWindowExW(0, MediaWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(),
+                                  nullptr);
+    if (!window) {
+        DWORD windowError = GetLastError();
+        MCI_GENERIC_PARMS close{};
+        mciSendCommandA(parameters.wDeviceID, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&close));
+        throw EMCIDeviceError(win32::SystemErrorText(windowError));
+    }
+    return std::make_unique<MciDevice>(parameters.wDeviceID, window);
+}
+
+}  // namespace backend

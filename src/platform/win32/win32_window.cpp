@@ -1,0 +1,393 @@
+// Win32 backend: form windows, painting and input.
+//
+// Implemented here: one borderless WS_POPUP window per form, owned by the application
+// window (so it has no taskbar button of its own), with the form's caption as its text.
+// Every paint goes through a back buffer the size of the client area and reaches the
+// screen in one BitBlt; pictures become 24-bit DIB sections once, cached on the picture;
+// text is drawn with the wide-character API from UTF-8, so Cyrillic shows whatever the
+// ANSI code page is. Keys, mouse buttons, the close request and mouse capture go to the
+// form. When the system takes the capture away (another window activated, a box opened),
+// the form is owed the release it will never see: one is delivered, posted, at the
+// pointer's position, as if the button had been let go there.
+// Not implemented: non-client areas, resizing, keyboard modifiers (the screens ignore
+// them), high-DPI scaling (the program is DPI-unaware: Windows scales it).
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "win32_backend.h"
+
+namespace {
+
+constexpr wchar_t FormWindowClass[] = L"VarnholtLauncherForm";
+constexpr UINT WM_ZEMBRA_CAPTURE_LOST = WM_APP + 20;
+
+std::vector<backend::NativeWindow*> g_windows;
+unsigned long long g_showSequence = 0;
+
+backend::NativeWindow* WindowData(HWND hwnd) {
+    return reinterpret_cast<backend::NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+COLORREF Resolve(TColor color) {
+    if ((color & 0xFF000000u) == 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFF));
+    return static_cast<COLORREF>(color & 0x00FFFFFFu);
+}
+
+// --- Canvas ---
+
+using FontKey = std::tuple<std::string, int, BYTE>;
+std::map<FontKey, HFONT> g_fonts;  // kept for the life of the process
+
+HFONT FontFor(const TFont& font) {
+    const BYTE charset = font.Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
+    FontKey key{font.Name, font.Height, charset};
+    auto it = g_fonts.find(key);
+    if (it != g_fonts.end()) return it->second;
+    std::wstring face = win32::Widen(font.Name, CP_UTF8);
+    if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
+    HFONT handle = CreateFontW(-font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    g_fonts.emplace(key, handle);
+    return handle;
+}
+
+void FreePictureBitmap(void* bitmap) { DeleteObject(static_cast<HBITMAP>(bitmap)); }
+
+// The picture as a top-down 24-bit DIB section, made on first use.
+HBITMAP BitmapFor(const TPicture& picture) {
+    if (picture.NativeCache) return static_cast<HBITMAP>(picture.NativeCache.get());
+    const int width = picture.Width();
+    const int height = picture.Height();
+    if (width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first, as the picture holds it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
+    const std::uint8_t* source = picture.Rgb().data();
+    auto* target = static_cast<std::uint8_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = source + static_cast<std::size_t>(y) * width * 3;
+        std::uint8_t* out = target + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    GdiFlush();
+    picture.NativeCache = std::shared_ptr<void>(bitmap, FreePictureBitmap);
+    return bitmap;
+}
+
+class GdiCanvas : public TCanvas {
+public:
+    explicit GdiCanvas(HDC dc) : dc_(dc) {
+        SetBkMode(dc_, TRANSPARENT);
+        oldFont_ = GetCurrentObject(dc_, OBJ_FONT);
+    }
+    ~GdiCanvas() override {
+        SelectObject(dc_, oldFont_);
+        if (pictureDc_) {
+            SelectObject(pictureDc_, oldPictureBitmap_);
+            DeleteDC(pictureDc_);
+        }
+    }
+
+    void FillRect(int x, int y, int width, int height, TColor color) override {
+        if (width <= 0 || height <= 0) return;
+        HBRUSH brush = CreateSolidBrush(Resolve(color));
+        RECT rect{x, y, x + width, y + height};
+        ::FillRect(dc_, &rect, brush);
+        DeleteObject(brush);
+    }
+
+    void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
+        HBITMAP bitmap = BitmapFor(picture);
+        if (!bitmap) return;
+        if (!pictureDc_) {
+            pictureDc_ = CreateCompatibleDC(dc_);
+            if (!pictureDc_) return;
+            oldPictureBitmap_ = SelectObject(pictureDc_, bitmap);
+        } else {
+            SelectObject(pictureDc_, bitmap);
+        }
+        BitBlt(dc_, x, y, std::min(width, picture.Width()), std::min(height, picture.Height()), pictureDc_, 0, 0,
+               SRCCOPY);
+    }
+
+    void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
+                   TAlignment alignment, bool verticallyCentred) override {
+        std::wstring wide = win32::Widen(text, CP_UTF8);
+        if (HFONT handle = FontFor(font)) SelectObject(dc_, handle);
+        SetTextColor(dc_, Resolve(font.Color));
+        RECT rect{x, y, x + width, y + height};
+        UINT format = DT_SINGLELINE | DT_NOPREFIX;
+        format |= alignment == TAlignment::taCenter ? DT_CENTER : DT_LEFT;
+        format |= verticallyCentred ? DT_VCENTER : DT_TOP;
+        DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &rect, format);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ oldFont_;
+    HDC pictureDc_ = nullptr;
+    HGDIOBJ oldPictureBitmap_ = nullptr;
+};
+
+void FreeBuffer(backend::NativeWindow* window) {
+    if (!window->bufferDc) return;
+    SelectObject(window->bufferDc, window->bufferOldBitmap);
+    DeleteObject(window->bufferBitmap);
+    DeleteDC(window->bufferDc);
+    window->bufferDc = nullptr;
+    window->bufferBitmap = nullptr;
+}
+
+bool EnsureBuffer(backend::NativeWindow* window, HDC screenDc, int width, int height) {
+    if (window->bufferDc) return true;
+    window->bufferDc = CreateCompatibleDC(screenDc);
+    window->bufferBitmap = CreateCompatibleBitmap(screenDc, width, height);
+    if (!window->bufferDc || !window->bufferBitmap) {
+        if (window->bufferBitmap) DeleteObject(window->bufferBitmap);
+        if (window->bufferDc) DeleteDC(window->bufferDc);
+        window->bufferDc = nullptr;
+        window->bufferBitmap = nullptr;
+        return false;
+    }
+    window->bufferOldBitmap = SelectObject(window->bufferDc, window->bufferBitmap);
+    return true;
+}
+
+void Paint(backend::NativeWindow* window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window->hwnd, &paint);
+    const int width = window->form->ClientWidth();
+    const int height = window->form->ClientHeight();
+    if (dc && EnsureBuffer(window, dc, width, height)) {
+        {
+            GdiCanvas canvas(window->bufferDc);
+            window->form->Paint(canvas);
+        }
+        BitBlt(dc, 0, 0, width, height, window->bufferDc, 0, 0, SRCCOPY);
+    }
+    EndPaint(window->hwnd, &paint);
+}
+
+// --- Input ---
+
+TMouseButton ButtonOf(UINT message) {
+    switch (message) {
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+            return TMouseButton::mbRight;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_MBUTTONUP:
+            return TMouseButton::mbMiddle;
+        default:
+            return TMouseButton::mbLeft;
+    }
+}
+
+bool IsAltF4(WPARAM key, LPARAM flags) { return key == VK_F4 && (HIWORD(flags) & KF_ALTDOWN) != 0; }
+
+LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm& form = *window->form;
+    switch (message) {
+        case WM_PAINT:
+            Paint(window);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers everything
+        case WM_CLOSE:
+            // Alt+F4 and the like: the form decides; the window stays until the form goes.
+            form.CloseRequested();
+            return 0;
+        case WM_KEYDOWN:
+            form.KeyDown(static_cast<std::uint16_t>(wParam), 0);
+            return 0;
+        case WM_KEYUP:
+            form.KeyUp(static_cast<std::uint16_t>(wParam), 0);
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (IsAltF4(wParam, lParam)) break;  // DefWindowProc turns it into WM_CLOSE
+            form.KeyDown(static_cast<std::uint16_t>(wParam), 0);
+            return 0;
+        case WM_SYSKEYUP:
+            if (IsAltF4(wParam, lParam)) break;
+            form.KeyUp(static_cast<std::uint16_t>(wParam), 0);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK: {
+            const bool doubleClick =
+                message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+            if (ButtonOf(message) == TMouseButton::mbLeft) window->releasePending = false;
+            form.MouseDown(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), doubleClick);
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (message == WM_LBUTTONUP) window->releasePending = false;
+            // Signed: a captured release left of or above the window is negative.
+            form.MouseUp(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (window->captured && reinterpret_cast<HWND>(lParam) != hwnd) {
+                window->captured = false;
+                window->releasePending = true;
+                // Posted: the loss may come in the middle of a handler of this form.
+                PostMessageW(hwnd, WM_ZEMBRA_CAPTURE_LOST, 0, 0);
+            }
+            return 0;
+        case WM_ZEMBRA_CAPTURE_LOST:
+            if (window->releasePending) {
+                window->releasePending = false;
+                POINT pointer{};
+                GetCursorPos(&pointer);
+                ScreenToClient(hwnd, &pointer);
+                form.MouseUp(TMouseButton::mbLeft, pointer.x, pointer.y);
+            }
+            return 0;
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            win32::EnterForeignModalLoop();
+            break;
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            win32::LeaveForeignModalLoop();
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<backend::NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        window->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    backend::NativeWindow* window = WindowData(hwnd);
+    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
+    // Exceptions must not cross Windows' own frames.
+    try {
+        return HandleMessage(window, hwnd, message, wParam, lParam);
+    } catch (const std::exception& error) {
+        win32::FatalError(error.what());
+    } catch (...) {
+        win32::FatalError("Unexpected error");
+    }
+}
+
+}  // namespace
+
+namespace win32 {
+
+void RegisterFormClass() {
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof formClass;
+    formClass.style = CS_DBLCLKS;
+    formClass.lpfnWndProc = FormWindowProc;
+    formClass.hInstance = Instance();
+    formClass.hIcon = LargeIcon();
+    formClass.hIconSm = SmallIcon();
+    formClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    formClass.lpszClassName = FormWindowClass;
+    if (!RegisterClassExW(&formClass)) {
+        FatalError("Unable to register a window class: " + SystemErrorText(GetLastError()));
+    }
+}
+
+HWND LastActiveFormWindow() {
+    backend::NativeWindow* last = nullptr;
+    for (auto* window : g_windows) {
+        if (window->shownOrder != 0 && IsWindowVisible(window->hwnd) && (!last || window->shownOrder > last->shownOrder)) {
+            last = window;
+        }
+    }
+    return last ? last->hwnd : nullptr;
+}
+
+}  // namespace win32
+
+namespace backend {
+
+NativeWindow* CreateNativeWindow(TForm& form) {
+    auto* window = new NativeWindow;
+    window->form = &form;
+    RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
+    AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
+    std::wstring caption = win32::Widen(form.Caption(), CP_UTF8);
+    HWND hwnd = CreateWindowExW(0, FormWindowClass, caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
+                                frame.bottom - frame.top, win32::AppWindow(), nullptr, win32::Instance(), window);
+    if (!hwnd) {
+        DWORD error = GetLastError();
+        delete window;
+        win32::FatalError("Unable to create a window: " + win32::SystemErrorText(error));
+    }
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(win32::LargeIcon()));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(win32::SmallIcon()));
+    g_windows.push_back(window);
+    return window;
+}
+
+void DestroyNativeWindow(NativeWindow* window) {
+    if (!window) return;
+    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), window), g_windows.end());
+    window->captured = false;
+    // From here on the window's messages no longer reach the form.
+    SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
+    if (GetCapture() == window->hwnd) ReleaseCapture();
+    DestroyWindow(window->hwnd);
+    FreeBuffer(window);
+    delete window;
+}
+
+void ShowNativeWindow(NativeWindow* window, int left, int top) {
+    win32::ShowAppWindow();
+    window->shownOrder = ++g_showSequence;
+    SetWindowPos(window->hwnd, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    // Keys go to the form on show.
+    SetForegroundWindow(window->hwnd);
+    SetActiveWindow(window->hwnd);
+    SetFocus(window->hwnd);
+    UpdateWindow(window->hwnd);
+}
+
+void HideNativeWindow(NativeWindow* window) {
+    window->shownOrder = 0;
+    ShowWindow(window->hwnd, SW_HIDE);
+}
+
+void InvalidateNativeWindow(NativeWindow* window) { InvalidateRect(window->hwnd, nullptr, FALSE); }
+
+void SetMouseCapture(NativeWindow* window, bool captured) {
+    window->releasePending = false;
+    if (captured) {
+        SetCapture(window->hwnd);
+        window->captured = true;
+    } else {
+        // Cleared first: the WM_CAPTURECHANGED this causes is no loss.
+        window->captured = false;
+        if (GetCapture() == window->hwnd) ReleaseCapture();
+    }
+}
+
+}  // namespace backend
