@@ -1,0 +1,103 @@
+// How the launcher ends: Escape, the game's end, a game that cannot start, and the
+// settings written on the way out.
+
+#include <string>
+
+#include "fixture.h"
+
+namespace {
+
+using namespace screens;
+
+// Stored loosely; saved back as "1" and "0".
+class StoredFlags : public LauncherTest {
+protected:
+    void Arrange() override {
+        Store("PARAMETRES", "bNoStartup", "7");
+        Store("PARAMETRES", "bNoMusic", "yes");
+        Store("PARAMETRES", "bMSync", "$1");
+    }
+    static constexpr const char* SavedBack = "100000010";
+};
+
+void ExpectNoErrorBox() {
+    for (const auto& box : headless::ErrorBoxes()) ADD_FAILURE() << "error box: " << box.text;
+}
+
+TEST_F(LauncherTest, EscapeBeforeLaunchQuitsAndSavesTheDefaults) {
+    Tick(10);
+    headless::PressAndRelease(vkEscape);
+    EXPECT_TRUE(headless::QuitRequested());
+
+    ShutDown();
+    headless::AdvanceMs(10000);
+    EXPECT_TRUE(Started(1, 100).empty());
+    EXPECT_EQ(Saved("GENERAL", "sLocation"), std::optional<std::string>(GameLocation));
+    EXPECT_EQ(SavedFlags(), "000000000");
+    ExpectNoErrorBox();
+}
+
+TEST_F(StoredFlags, EscapeAfterLaunchQuitsWhileTheGameKeepsRunning) {
+    Tick(LaunchTick);
+    ASSERT_EQ(Started(1).size(), 1u);
+    headless::PressAndRelease(vkEscape);
+    EXPECT_TRUE(headless::QuitRequested());
+
+    ShutDown();
+    EXPECT_FALSE(headless::RunPostedWork(100)) << "the worker is still waiting for the game";
+    EXPECT_EQ(SavedFlags(), SavedBack);
+    EXPECT_EQ(Saved("GENERAL", "sLocation"), std::optional<std::string>(GameLocation));
+    ExpectNoErrorBox();
+}
+
+TEST_F(StoredFlags, GameEndingClosesTheLauncher) {
+    Tick(LaunchTick);
+    ASSERT_EQ(Started(1).size(), 1u);
+    Tick(100);
+    EXPECT_FALSE(headless::QuitRequested());
+
+    headless::EndGame();
+    ASSERT_TRUE(headless::RunPostedWork());
+    EXPECT_TRUE(headless::QuitRequested());
+    EXPECT_FALSE(frmMain->tmrProgress->Enabled());
+    ExpectNoErrorBox();
+
+    ShutDown();
+    EXPECT_EQ(SavedFlags(), SavedBack);
+    EXPECT_EQ(Saved("GENERAL", "sLocation"), std::optional<std::string>(GameLocation));
+}
+
+TEST_F(StoredFlags, GameThatCannotStartIsReportedThenTheLauncherCloses) {
+    headless::FailNextProcessStart("The system cannot find the path specified.");
+    Tick(LaunchTick);
+    RunWorkerCompletion();
+
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(headless::ErrorBoxes()[0].title, Title);
+    EXPECT_EQ(headless::ErrorBoxes()[0].text,
+              "Unable to start the game \"Game\\dunmark_x1\\dunmark_x1.exe\": "
+              "The system cannot find the path specified.");
+    EXPECT_TRUE(headless::QuitRequested());
+    EXPECT_FALSE(frmMain->tmrProgress->Enabled());
+    EXPECT_TRUE(Started().empty());
+
+    ShutDown();
+    EXPECT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(SavedFlags(), SavedBack);
+}
+
+TEST_F(LauncherTest, RefusedSettingsWriteIsReportedOnceAndTheProgramStillEnds) {
+    headless::PressAndRelease(vkEscape);
+    headless::RefuseProfileWrites(true);
+    ShutDown();
+
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(headless::ErrorBoxes()[0].title, Title);
+    EXPECT_EQ(headless::ErrorBoxes()[0].text, "Unable to write to C:\\Launcher\\zembra.ini.");
+    EXPECT_EQ(frmMain, nullptr);
+    EXPECT_EQ(frmAdditional, nullptr);
+    EXPECT_EQ(headless::ActiveForm(), nullptr);
+    EXPECT_EQ(Saved("GENERAL", "sLocation"), std::nullopt);
+}
+
+}  // namespace
