@@ -1,0 +1,29 @@
+#pragma once
+// One key of an initialisation file, read from or written into the file's text, by the
+// rules of the Windows private-profile functions as wine implements them. No I/O here: the
+// caller reads the file, and writes back what ProfileWrite returns.
+//
+// Sections and keys match without regard to ASCII letter case; the first matching section,
+// and the first matching key in it, win. Values are trimmed, and one pair of surrounding
+// quotes ('' or "") is stripped on read. A write that changes something gives the whole
+// file again in its normal form: "[section]" and "key=value" lines ending in CRLF, comments
+// and other keys kept in place, blank lines dropped; a new key goes at the end of its
+// section and a new section at the end of the file. Text is bytes: only ASCII letters fold
+// and only ASCII blanks (tab to carriage return, space, Ctrl-Z) are trimmed.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The size of the caller's buffer, terminator included: a read returns at most one less.
+inline constexpr std::size_t ProfileBufferSize = 2048;
+
+// The value of key in section, or defaultValue (its trailing spaces dropped) when the file
+// has no such key or the key's line has no "=".
+std::string ProfileRead(std::string_view fileText, std::string_view section, std::string_view key,
+                        std::string_view defaultValue, std::size_t bufferSize = ProfileBufferSize);
+
+// The file's text with key in section set to value (leading blanks of value dropped).
+// Returns fileText itself, unchanged, when the key already holds exactly that value.
+std::string ProfileWrite(std::string_view fileText, std::string_view section, std::string_view key,
+                         std::string_view value);

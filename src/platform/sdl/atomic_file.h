@@ -1,0 +1,9 @@
+#pragma once
+// Replaces a file's contents so that a crash or a full disk at any moment leaves either
+// the old file or the new one, never a part of either.
+
+#include <string>
+
+// False, with errno set, when the new contents could not be put in place; the old file
+// is then untouched.
+bool ReplaceFileContents(const std::string& path, const std::string& contents);

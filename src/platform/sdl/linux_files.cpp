@@ -1,0 +1,115 @@
+// os.h and the settings file on Linux: the executable's path, folders, listings, fonts,
+// and the private-profile rules of core/profile_text over real files.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "../../core/profile_text.h"
+#include "../backend.h"
+#include "../os.h"
+#include "atomic_file.h"
+#include "sdl_fonts.h"
+#include "unix_path.h"
+
+namespace os {
+
+std::string ExecutablePath() {
+    char buffer[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return {};
+    // In Windows form, so that the core's path rules find the folder and the settings file.
+    return WindowsPath(std::string(buffer, static_cast<std::size_t>(length)));
+}
+
+bool MakeDirectory(const std::string& path) { return mkdir(UnixPath(path).c_str(), 0777) == 0; }
+
+std::vector<std::string> ListDirectory(const std::string& pattern) {
+    const std::string unixPattern = UnixPath(pattern);
+    const std::size_t slash = unixPattern.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : unixPattern.substr(0, slash);
+    if (folder.empty()) folder = "/";
+    const std::string mask = slash == std::string::npos ? unixPattern : unixPattern.substr(slash + 1);
+
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory) return names;
+    while (dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        // Letter case does not matter to Windows: "*.ttf" finds "FONT.TTF" too.
+        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0) names.push_back(name);
+    }
+    closedir(directory);
+    return names;
+}
+
+bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(UnixPath(path)); }
+
+bool IsLeadByte(unsigned char) { return false; }
+
+}  // namespace os
+
+namespace {
+
+// The whole file; nothing when it does not exist; errno set on failure.
+std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing) {
+    missing = false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            int error = errno;
+            close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
+}  // namespace
+
+namespace backend {
+
+std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
+                              const std::string& defaultValue) {
+    bool missing = false;
+    std::optional<std::string> text = ReadWholeFile(UnixPath(path), missing);
+    // An unreadable file reads as an empty one: every key has its default.
+    return ProfileRead(text ? *text : std::string(), section, key, defaultValue);
+}
+
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value) {
+    const std::string file = UnixPath(path);
+    bool missing = false;
+    std::optional<std::string> text = ReadWholeFile(file, missing);
+    if (!text && !missing) return false;
+    // A read-only file is refused, as on Windows, even though its folder would let us
+    // replace it.
+    if (text && access(file.c_str(), W_OK) != 0) return false;
+    const std::string current = text ? *text : std::string();
+    std::string updated = ProfileWrite(current, section, key, value);
+    if (text && updated == current) return true;
+    return ReplaceFileContents(file, updated);
+}
+
+}  // namespace backend

@@ -1,0 +1,152 @@
+// Starting the game with posix_spawn and waiting for it, for os::StartProcess and
+// os::WaitForProcess. A Windows program is started through wine.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "../os.h"
+#include "unix_path.h"
+#include "windows_command_line.h"
+
+extern char** environ;
+
+namespace {
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string FindInPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        std::string folder = folders.substr(start, end - start);
+        std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        if (IsExecutableFile(candidate)) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+bool EndsWithExe(const std::string& path) {
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".exe") == 0;
+}
+
+// An ELF binary or a script that this system can run itself.
+bool IsNativeProgram(const std::string& path) {
+    if (!IsExecutableFile(path)) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char magic[4] = {};
+    ssize_t got = read(fd, magic, sizeof magic);
+    close(fd);
+    return (got == 4 && std::memcmp(magic, "\x7F" "ELF", 4) == 0) || (got >= 2 && magic[0] == '#' && magic[1] == '!');
+}
+
+// The program as the launcher's working directory sees it: a name without a folder is
+// looked for there first, then on PATH, as Windows looks in the current folder first.
+std::string ResolveProgram(const std::string& program, const std::string& cwd) {
+    if (!program.empty() && program.front() == '/') return program;
+    const std::string local = cwd + "/" + program;
+    if (program.find('/') != std::string::npos) return local;
+    struct stat info {};
+    if (stat(local.c_str(), &info) == 0) return local;
+    std::string found = FindInPath(program);
+    return found.empty() ? local : found;
+}
+
+os::ProcessStart Failure(const std::string& reason) { return {false, reason}; }
+
+}  // namespace
+
+namespace os {
+
+ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
+                          const StartupInfo&, ProcessInfo& processInfo) {
+    processInfo = {};
+    std::vector<std::string> arguments = SplitWindowsCommandLine(commandLine);
+    if (arguments.front().empty()) return Failure(std::strerror(ENOENT));
+    arguments.front() = UnixPath(arguments.front());
+    // Resolved before the game's folder is entered: the path is relative to ours.
+    std::string program = ResolveProgram(arguments.front(), CurrentDirectory());
+
+    struct stat programInfo {};
+    if (stat(program.c_str(), &programInfo) != 0) return Failure(std::strerror(errno));
+
+    std::string folder;
+    if (workingDirectory) {
+        folder = UnixPath(*workingDirectory);
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0) {
+            return Failure("cannot enter the folder \"" + *workingDirectory + "\": " + std::strerror(errno));
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            return Failure("cannot enter the folder \"" + *workingDirectory + "\": " + std::strerror(ENOTDIR));
+        }
+    }
+
+    if (EndsWithExe(program) && !IsNativeProgram(program)) {
+        std::string wine = FindInPath("wine");
+        if (wine.empty()) return Failure("it is a Windows program and wine is not installed");
+        arguments.insert(arguments.begin(), wine);
+        arguments[1] = program;
+        program = wine;
+    }
+
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    if (workingDirectory) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // Nothing of ours is inherited: no settings file, no X connection, no sound device.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) return Failure(std::strerror(error));
+    processInfo.hProcess = static_cast<std::uintptr_t>(pid);
+    processInfo.dwProcessId = static_cast<std::uint32_t>(pid);
+    return {true, ""};
+}
+
+void WaitForProcess(const ProcessInfo& processInfo) {
+    if (processInfo.hProcess == 0) return;
+    const pid_t pid = static_cast<pid_t>(processInfo.hProcess);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace os

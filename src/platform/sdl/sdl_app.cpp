@@ -1,0 +1,345 @@
+// SDL backend: the event loop, windows, input routing, timers, the error box and threads.
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "sdl_internal.h"
+#include "sdl_keys.h"
+
+using backend::NativeWindow;
+
+namespace {
+
+struct TimerSlot {
+    unsigned interval = 0;
+    Uint64 due = 0;
+    Uint64 startOrder = 0;
+};
+
+// A worker's request to run something on the UI thread and be told when it has run.
+struct SyncRequest {
+    const std::function<void()>* work = nullptr;
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool done = false;
+};
+
+enum PostedKind : Sint32 { SyncKind = 1, PostKind = 2 };
+
+struct Loop {
+    bool quit = false;
+    Uint32 postedEvent = static_cast<Uint32>(-1);
+    Uint64 sequence = 0;
+    std::vector<NativeWindow*> windows;
+    std::map<TTimer*, TimerSlot> timers;
+    NativeWindow* captured = nullptr;
+    bool captureErrorReported = false;
+};
+
+Loop& State() {
+    static Loop loop;
+    return loop;
+}
+
+[[noreturn]] void Fatal(const char* what) {
+    std::fprintf(stderr, "zembra: %s: %s\n", what, SDL_GetError());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Varnholt Launcher", SDL_GetError(), nullptr);
+    std::exit(1);
+}
+
+NativeWindow* WindowById(Uint32 id) {
+    for (NativeWindow* window : State().windows) {
+        if (SDL_GetWindowID(window->window) == id) return window;
+    }
+    return nullptr;
+}
+
+std::optional<TMouseButton> ButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return TMouseButton::mbLeft;
+    case SDL_BUTTON_RIGHT: return TMouseButton::mbRight;
+    case SDL_BUTTON_MIDDLE: return TMouseButton::mbMiddle;
+    default: return std::nullopt;
+    }
+}
+
+void HandleMouseButton(const SDL_MouseButtonEvent& event) {
+    auto button = ButtonOf(event.button);
+    NativeWindow* window = WindowById(event.windowID);
+    if (!button) return;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        // As on Windows, the second press of a pair is the double click; the third is a
+        // plain press again.
+        if (window && window->shown) window->form->MouseDown(*button, event.x, event.y, event.clicks % 2 == 0);
+        return;
+    }
+    NativeWindow* target = window;
+    int x = event.x, y = event.y;
+    NativeWindow* captured = State().captured;
+    if (*button == TMouseButton::mbLeft && captured) {
+        // The release belongs to the window holding the capture, in its own coordinates.
+        if (window && window != captured) {
+            int fromX, fromY, toX, toY;
+            SDL_GetWindowPosition(window->window, &fromX, &fromY);
+            SDL_GetWindowPosition(captured->window, &toX, &toY);
+            x += fromX - toX;
+            y += fromY - toY;
+        }
+        target = captured;
+    }
+    if (target && (target->shown || target == captured)) target->form->MouseUp(*button, x, y);
+}
+
+void HandleKey(const SDL_KeyboardEvent& event) {
+    NativeWindow* window = WindowById(event.windowID);
+    if (!window || !window->shown) return;
+    std::uint16_t key = sdl::VirtualKey(event.keysym.sym);
+    TShiftState shift = 0;
+    if (event.type == SDL_KEYDOWN) {
+        if (key != 0) window->form->KeyDown(key, shift);
+        // The window manager usually takes Alt+F4 for itself and sends a close request;
+        // without one the key arrives here.
+        if (event.keysym.sym == SDLK_F4 && (event.keysym.mod & KMOD_ALT) && !event.repeat) {
+            window->form->CloseRequested();
+        }
+    } else if (key != 0) {
+        window->form->KeyUp(key, shift);
+    }
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    NativeWindow* window = WindowById(event.windowID);
+    if (!window) return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (window->shown) window->dirty = true;
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        if (window->shown) window->form->CloseRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void HandlePosted(const SDL_UserEvent& event) {
+    if (event.code == SyncKind) {
+        auto* request = static_cast<SyncRequest*>(event.data1);
+        (*request->work)();
+        std::lock_guard<std::mutex> lock(request->mutex);
+        request->done = true;
+        request->ran.notify_all();
+    } else if (event.code == PostKind) {
+        std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(event.data1));
+        (*work)();
+    }
+}
+
+void Handle(const SDL_Event& event) {
+    if (event.type == State().postedEvent) {
+        HandlePosted(event.user);
+        return;
+    }
+    switch (event.type) {
+    case SDL_QUIT:
+        // SIGTERM, SIGINT or the session ending: the loop ends without a close, as a logoff
+        // ends it on Windows; the screens are still destroyed and the settings saved.
+        Application->Terminate();
+        break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(event.key); break;
+    default: break;
+    }
+}
+
+// Fires each timer that is due, earliest first. A late timer skips the ticks it missed and
+// keeps its phase, so ticks never drift from the schedule set when it started.
+void FireDueTimers() {
+    Loop& loop = State();
+    const Uint64 now = SDL_GetTicks64();
+    for (;;) {
+        auto next = loop.timers.end();
+        for (auto it = loop.timers.begin(); it != loop.timers.end(); ++it) {
+            if (it->second.due > now) continue;
+            if (next == loop.timers.end() || it->second.due < next->second.due ||
+                (it->second.due == next->second.due && it->second.startOrder < next->second.startOrder)) {
+                next = it;
+            }
+        }
+        if (next == loop.timers.end() || loop.quit) return;
+        TimerSlot& slot = next->second;
+        slot.due += slot.interval;
+        if (slot.due <= now) slot.due += (now - slot.due) / slot.interval * slot.interval + slot.interval;
+        next->first->Fire();  // may stop, restart or destroy timers
+    }
+}
+
+void RepaintDirtyWindows() {
+    for (NativeWindow* window : State().windows) {
+        if (window->shown && window->dirty) sdl::PaintWindow(*window);
+    }
+}
+
+// Milliseconds until the earliest timer is due, or -1 with no timer running.
+int WaitTimeout() {
+    const Loop& loop = State();
+    if (loop.timers.empty()) return -1;
+    Uint64 earliest = UINT64_MAX;
+    for (const auto& [timer, slot] : loop.timers) earliest = std::min(earliest, slot.due);
+    const Uint64 now = SDL_GetTicks64();
+    return earliest <= now ? 0 : static_cast<int>(std::min<Uint64>(earliest - now, 1u << 30));
+}
+
+void PushPosted(Sint32 kind, void* data) {
+    SDL_Event event{};
+    event.type = State().postedEvent;
+    event.user.code = kind;
+    event.user.data1 = data;
+    // A full queue empties as the UI thread runs; keep trying rather than lose the work.
+    while (SDL_PushEvent(&event) < 0) SDL_Delay(5);
+}
+
+}  // namespace
+
+namespace sdl {
+
+void Post(std::function<void()> work) { PushPosted(PostKind, new std::function<void()>(std::move(work))); }
+
+}  // namespace sdl
+
+namespace backend {
+
+void Initialize(const std::string& title) {
+    // One process, two windows that take turns: closing the last one must not end the
+    // loop by itself, and the application title names the program to the window manager.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fatal("cannot start the video system");
+    State().postedEvent = SDL_RegisterEvents(1);
+    if (State().postedEvent == static_cast<Uint32>(-1)) Fatal("cannot register an event type");
+    sdl::StartKeyStateWatch();
+}
+
+void RunLoop() {
+    Loop& loop = State();
+    loop.quit = false;
+    while (!loop.quit) {
+        FireDueTimers();
+        RepaintDirtyWindows();
+        if (loop.quit) break;
+        SDL_Event event;
+        int timeout = WaitTimeout();
+        bool got = timeout < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeout) == 1;
+        if (!got) continue;
+        Handle(event);
+        while (!loop.quit && SDL_PollEvent(&event)) Handle(event);
+    }
+}
+
+void QuitLoop() { State().quit = true; }
+
+void ShowErrorBox(const std::string& title, const std::string& text) {
+    SDL_Window* parent = nullptr;
+    for (NativeWindow* window : State().windows) {
+        if (window->shown) parent = window->window;
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent) != 0) {
+        std::fprintf(stderr, "%s: %s\n(the error box could not be shown: %s)\n", title.c_str(), text.c_str(),
+                     SDL_GetError());
+    }
+    // The box is modal: what was clicked or typed on the screens meanwhile is dropped.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+}
+
+NativeWindow* CreateNativeWindow(TForm& form) {
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(form.Caption().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, form.ClientWidth(),
+                         form.ClientHeight(), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!sdlWindow) Fatal("cannot create a window");
+    auto* window = new NativeWindow;
+    window->form = &form;
+    window->window = sdlWindow;
+    State().windows.push_back(window);
+    return window;
+}
+
+void DestroyNativeWindow(NativeWindow* window) {
+    Loop& loop = State();
+    if (loop.captured == window) loop.captured = nullptr;
+    loop.windows.erase(std::remove(loop.windows.begin(), loop.windows.end(), window), loop.windows.end());
+    SDL_DestroyWindow(window->window);
+    delete window;
+}
+
+void ScreenSize(int& width, int& height) {
+    SDL_Rect area{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) {
+        std::fprintf(stderr, "zembra: screen size unknown, assuming 1024 x 768: %s\n", SDL_GetError());
+    }
+    width = area.w;
+    height = area.h;
+}
+
+void ShowNativeWindow(NativeWindow* window, int left, int top) {
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = {0, 0, 0, 0};
+    SDL_SetWindowPosition(window->window, area.x + left, area.y + top);
+    window->shown = true;
+    SDL_ShowWindow(window->window);
+    SDL_RaiseWindow(window->window);
+    sdl::PaintWindow(*window);
+}
+
+void HideNativeWindow(NativeWindow* window) {
+    window->shown = false;
+    window->dirty = false;
+    if (State().captured == window) SetMouseCapture(window, false);
+    SDL_HideWindow(window->window);
+}
+
+void InvalidateNativeWindow(NativeWindow* window) { window->dirty = true; }
+
+void SetMouseCapture(NativeWindow* window, bool captured) {
+    Loop& loop = State();
+    loop.captured = captured ? window : nullptr;
+    // Routing goes by loop.captured; the system capture also brings releases from
+    // outside every window. SDL captures a held button by itself too, so a failure here
+    // is reported once and otherwise changes nothing.
+    if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) != 0 && !loop.captureErrorReported && captured) {
+        loop.captureErrorReported = true;
+        std::fprintf(stderr, "zembra: mouse capture unavailable: %s\n", SDL_GetError());
+    }
+}
+
+void StartTimer(TTimer& timer, unsigned intervalMs) {
+    Loop& loop = State();
+    loop.timers[&timer] = {intervalMs, SDL_GetTicks64() + intervalMs, ++loop.sequence};
+}
+
+void StopTimer(TTimer& timer) { State().timers.erase(&timer); }
+
+void StartThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
+
+void Synchronize(const std::function<void()>& work) {
+    SyncRequest request;
+    request.work = &work;
+    PushPosted(SyncKind, &request);
+    // After the loop has ended nobody runs it: the worker waits until the process ends,
+    // as a Windows thread does.
+    std::unique_lock<std::mutex> lock(request.mutex);
+    request.ran.wait(lock, [&] { return request.done; });
+}
+
+}  // namespace backend

@@ -1,0 +1,134 @@
+// SDL backend: drawing a form into its window's surface, in software.
+
+#include <sys/time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "sdl_fonts.h"
+#include "sdl_internal.h"
+
+namespace {
+
+struct Rgb {
+    Uint8 r, g, b;
+};
+
+// The system colours the screens use, with the values of a default Windows desktop.
+Rgb ResolveColor(TColor color) {
+    if ((color & 0xFF000000u) == 0x80000000u) {
+        switch (color & 0xFF) {
+        case 5: return {255, 255, 255};   // window
+        case 8: return {0, 0, 0};         // window text
+        case 15: return {240, 240, 240};  // button face
+        case 18: return {0, 0, 0};        // button text
+        default: return {240, 240, 240};
+        }
+    }
+    return {static_cast<Uint8>(color & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
+            static_cast<Uint8>((color >> 16) & 0xFF)};
+}
+
+void ReportOnce(bool& reported, const char* what) {
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "zembra: %s: %s\n", what, SDL_GetError());
+}
+
+// The picture in the surface's own pixel format, converted on its first draw and kept.
+SDL_Surface* NativeSurface(const TPicture& picture, const SDL_PixelFormat* format) {
+    auto* cached = static_cast<SDL_Surface*>(picture.NativeCache.get());
+    if (cached && cached->format->format == format->format) return cached;
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.Rgb().data()),
+                                                          picture.Width(), picture.Height(), 24,
+                                                          picture.Width() * 3, SDL_PIXELFORMAT_RGB24);
+    if (!rgb) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurface(rgb, format, 0);
+    SDL_FreeSurface(rgb);
+    if (!converted) return nullptr;
+    picture.NativeCache = std::shared_ptr<void>(converted, [](void* surface) {
+        SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
+    });
+    return converted;
+}
+
+class SurfaceCanvas : public TCanvas {
+public:
+    SurfaceCanvas(SDL_Surface* surface, int width, int height) : surface_(surface) {
+        client_ = {0, 0, width, height};
+        SDL_SetClipRect(surface_, &client_);
+    }
+    ~SurfaceCanvas() override { SDL_SetClipRect(surface_, nullptr); }
+
+    void FillRect(int x, int y, int width, int height, TColor color) override {
+        Rgb rgb = ResolveColor(color);
+        SDL_Rect rect{x, y, width, height};
+        SDL_FillRect(surface_, &rect, SDL_MapRGB(surface_->format, rgb.r, rgb.g, rgb.b));
+    }
+
+    void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
+        static bool reported = false;
+        SDL_Surface* source = NativeSurface(picture, surface_->format);
+        if (!source) return ReportOnce(reported, "cannot convert a picture");
+        SDL_Rect part{0, 0, std::min(width, picture.Width()), std::min(height, picture.Height())};
+        SDL_Rect place{x, y, part.w, part.h};
+        if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce(reported, "cannot draw a picture");
+    }
+
+    void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
+                   TAlignment alignment, bool verticallyCentred) override {
+        static bool reported = false;
+        TTF_Font* face = sdl::OpenFont(font);
+        if (!face || text.empty()) return;
+        Rgb rgb = ResolveColor(font.Color);
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{rgb.r, rgb.g, rgb.b, 255});
+        if (!rendered) return ReportOnce(reported, "cannot draw text");
+        SDL_Rect place{x, y, rendered->w, rendered->h};
+        if (alignment == TAlignment::taCenter) place.x = x + (width - rendered->w) / 2;
+        if (verticallyCentred) place.y = y + (height - rendered->h) / 2;
+        // Text stays inside its label, and the label inside the form.
+        SDL_Rect label{x, y, width, height}, clip;
+        if (SDL_IntersectRect(&label, &client_, &clip)) {
+            SDL_SetClipRect(surface_, &clip);
+            SDL_BlitSurface(rendered, nullptr, surface_, &place);
+            SDL_SetClipRect(surface_, &client_);
+        }
+        SDL_FreeSurface(rendered);
+    }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Rect client_;
+};
+
+// ZEMBRA_BENCH: the wall-clock time of the first frame on screen, for bench/linux.sh.
+void NoteFirstFrame() {
+    static bool noted = false;
+    if (noted) return;
+    noted = true;
+    if (!std::getenv("ZEMBRA_BENCH")) return;
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    std::fprintf(stderr, "zembra-bench first-frame %lld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000 + now.tv_usec);
+}
+
+}  // namespace
+
+namespace sdl {
+
+void PaintWindow(backend::NativeWindow& window) {
+    static bool reported = false;
+    window.dirty = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (!surface) return ReportOnce(reported, "cannot draw the window");
+    {
+        SurfaceCanvas canvas(surface, window.form->ClientWidth(), window.form->ClientHeight());
+        window.form->Paint(canvas);
+    }
+    if (SDL_UpdateWindowSurface(window.window) != 0) return ReportOnce(reported, "cannot show the window");
+    NoteFirstFrame();
+}
+
+}  // namespace sdl

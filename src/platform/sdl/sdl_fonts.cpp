@@ -1,0 +1,120 @@
+#include "sdl_fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace sdl {
+
+namespace {
+
+using FontKey = std::tuple<std::string, int, bool>;
+
+std::map<FontKey, TTF_Font*>& OpenFonts() {
+    static std::map<FontKey, TTF_Font*> fonts;
+    return fonts;
+}
+
+void ReportOnce(const std::string& what) {
+    static std::set<std::string> reported;
+    if (reported.insert(what).second) std::fprintf(stderr, "zembra: %s\n", what.c_str());
+}
+
+FcConfig* Config() {
+    static bool initialised = FcInit() == FcTrue;
+    if (!initialised) return nullptr;
+    return FcConfigGetCurrent();
+}
+
+// The best face for a pattern, with every family name it carries.
+FontChoice Match(const std::string& family, bool cyrillic, const std::string& wanted) {
+    FontChoice choice;
+    FcConfig* config = Config();
+    if (!config) return choice;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (cyrillic) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return choice;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) choice.file = reinterpret_cast<char*>(file);
+    int index = 0;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) choice.index = index;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (i == 0) choice.family = reinterpret_cast<char*>(name);
+        // A face may carry its family under several names (languages, styles).
+        if (strcasecmp(reinterpret_cast<char*>(name), wanted.c_str()) == 0) {
+            choice.family = reinterpret_cast<char*>(name);
+            choice.exact = true;
+        }
+    }
+    FcPatternDestroy(match);
+    return choice;
+}
+
+void CloseAll() {
+    for (auto& [key, font] : OpenFonts()) TTF_CloseFont(font);
+    OpenFonts().clear();
+}
+
+}  // namespace
+
+FontChoice ChooseFont(const std::string& family, bool cyrillic) {
+    FontChoice choice = Match(family, cyrillic, family);
+    if (choice.exact) return choice;
+    // fontconfig's alias rules may offer anything for an unknown family; the substitute
+    // is a plain sans-serif face that has the character set asked for.
+    FontChoice substitute = Match("sans-serif", cyrillic, family);
+    substitute.exact = false;
+    return substitute.file.empty() ? choice : substitute;
+}
+
+TTF_Font* OpenFont(const TFont& font) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        ReportOnce(std::string("text cannot be drawn: ") + TTF_GetError());
+        return nullptr;
+    }
+    const FontKey key{font.Name, font.Height, font.Cyrillic};
+    auto found = OpenFonts().find(key);
+    if (found != OpenFonts().end()) return found->second;
+    FontChoice choice = ChooseFont(font.Name, font.Cyrillic);
+    TTF_Font* opened = nullptr;
+    if (choice.file.empty()) {
+        ReportOnce("no font found for \"" + font.Name + "\"");
+    } else {
+        opened = TTF_OpenFontIndex(choice.file.c_str(), font.Height, choice.index);
+        if (!opened) ReportOnce("cannot open the font " + choice.file + ": " + TTF_GetError());
+    }
+    OpenFonts()[key] = opened;
+    return opened;
+}
+
+bool RegisterFontFile(const std::string& path) {
+    // fontconfig would take a folder as a whole folder of fonts; Windows refuses it.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    FcConfig* config = Config();
+    if (!config) return false;
+    FcFontSet* before = FcConfigGetFonts(config, FcSetApplication);
+    const int countBefore = before ? before->nfont : 0;
+    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())) != FcTrue) return false;
+    FcFontSet* after = FcConfigGetFonts(config, FcSetApplication);
+    // A file with no face in it is accepted by fontconfig but adds nothing.
+    if (!after || after->nfont <= countBefore) return false;
+    // Faces already opened may have been substitutes for the newcomer.
+    CloseAll();
+    return true;
+}
+
+}  // namespace sdl

@@ -1,0 +1,33 @@
+#pragma once
+// Shared between the files of the SDL backend; nothing outside it includes this.
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "../backend.h"
+
+namespace backend {
+
+struct NativeWindow {
+    TForm* form = nullptr;
+    SDL_Window* window = nullptr;
+    bool shown = false;
+    bool dirty = false;
+};
+
+}  // namespace backend
+
+namespace sdl {
+
+// Draws the whole form into the window's surface and puts it on screen in one step.
+void PaintWindow(backend::NativeWindow& window);
+
+// Runs work on the UI thread from the event loop (used by the media player's completion,
+// which SDL2_mixer reports on its audio thread). Returns at once.
+void Post(std::function<void()> work);
+
+// Starts counting Scroll Lock presses as early as possible (see x11_key_state.cpp).
+void StartKeyStateWatch();
+
+}  // namespace sdl

@@ -1,0 +1,184 @@
+// SDL backend: the media player over SDL2_mixer (mp3, wav, mid). The mixer has one music
+// channel, so one device plays at a time, as the launcher's single player needs.
+
+#include <SDL_mixer.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "sdl_internal.h"
+#include "unix_path.h"
+
+namespace {
+
+class MixerDevice;
+
+// The device whose play is pending, and the number of that play: a completion that
+// arrives for an older play, or after its device is gone, is dropped.
+MixerDevice* Playing = nullptr;
+std::uint64_t PlayNumber = 0;
+// Set around our own halts: SDL2_mixer reports a halt exactly as a natural end.
+std::atomic<bool> Halting{false};
+
+void OnMusicFinished();
+
+const std::string& AudioError() {
+    static std::string error;
+    static bool tried = false;
+    if (tried) return error;
+    tried = true;
+    // MIDI goes through FluidSynth, which needs a General MIDI sound font.
+    if (!std::getenv("SDL_SOUNDFONTS")) {
+        for (const char* font : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                                 "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+            struct stat info {};
+            if (stat(font, &info) == 0) {
+                Mix_SetSoundFonts(font);
+                break;
+            }
+        }
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("No sound device: ") + SDL_GetError();
+        return error;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MID);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        error = std::string("No sound device: ") + Mix_GetError();
+        return error;
+    }
+    Mix_HookMusicFinished(OnMusicFinished);
+    return error;
+}
+
+class MixerDevice : public backend::MediaDevice {
+public:
+    MixerDevice(Mix_Music* music) : music_(music) {}
+
+    ~MixerDevice() override {
+        *alive_ = false;
+        if (Playing == this) {
+            done_ = nullptr;
+            Halt();
+            Playing = nullptr;
+        }
+        Mix_FreeMusic(music_);
+    }
+
+    void Seek(std::uint32_t position) override {
+        startAt_ = position;
+        ended_ = false;
+        if (Playing == this && Mix_PlayingMusic()) Mix_SetMusicPosition(position / 1000.0);
+    }
+
+    void Play(std::function<void(TMPNotifyValue)> done) override {
+        std::function<void(TMPNotifyValue)> superseded;
+        if (Playing == this) superseded = std::move(done_);
+        if (Playing) {
+            Playing->done_ = nullptr;
+            Halt();
+        }
+        ++PlayNumber;
+        Playing = this;
+        done_ = std::move(done);
+        ended_ = false;
+        if (superseded) Deliver(alive_, std::move(superseded), TMPNotifyValue::nvSuperseded);
+        if (Mix_PlayMusic(music_, 0) != 0) {
+            Finish(PlayNumber, TMPNotifyValue::nvFailure);
+            return;
+        }
+        if (startAt_ > 0) Mix_SetMusicPosition(startAt_ / 1000.0);
+    }
+
+    void Stop() override {
+        if (Playing != this) return;
+        // Where it stopped is where the next play starts, as with a paused device.
+        startAt_ = Position();
+        Halt();
+    }
+
+    std::uint32_t Position() override {
+        if (ended_) return Length();
+        if (Playing != this || !Mix_PlayingMusic()) return startAt_;
+        double seconds = Mix_GetMusicPosition(music_);
+        return seconds < 0 ? 0 : static_cast<std::uint32_t>(std::lround(seconds * 1000));
+    }
+
+    std::uint32_t Length() override {
+        double seconds = Mix_MusicDuration(music_);
+        return seconds < 0 ? 0 : static_cast<std::uint32_t>(std::lround(seconds * 1000));
+    }
+
+    // On the UI thread: the play numbered number has ended.
+    static void Finish(std::uint64_t number, TMPNotifyValue value) {
+        if (!Playing || number != PlayNumber) return;
+        MixerDevice* device = Playing;
+        Playing = nullptr;
+        if (value == TMPNotifyValue::nvSuccessful) {
+            device->ended_ = true;
+            device->startAt_ = 0;
+        }
+        auto done = std::move(device->done_);
+        device->done_ = nullptr;
+        if (done) Deliver(device->alive_, std::move(done), value);
+    }
+
+private:
+    // Later, from the event loop, as a notification message arrives on Windows; never
+    // once the device is closed.
+    static void Deliver(const std::shared_ptr<bool>& alive, std::function<void(TMPNotifyValue)> done,
+                        TMPNotifyValue value) {
+        sdl::Post([alive = std::weak_ptr<bool>(alive), done = std::move(done), value] {
+            auto token = alive.lock();
+            if (token && *token) done(value);
+        });
+    }
+
+    static void Halt() {
+        Halting = true;
+        Mix_HaltMusic();
+        Halting = false;
+    }
+
+    Mix_Music* music_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::function<void(TMPNotifyValue)> done_;
+    std::uint32_t startAt_ = 0;
+    bool ended_ = false;
+};
+
+// Runs on the mixer's audio thread for a natural end, or inside Mix_HaltMusic on ours.
+void OnMusicFinished() {
+    const TMPNotifyValue value = Halting ? TMPNotifyValue::nvAborted : TMPNotifyValue::nvSuccessful;
+    const std::uint64_t number = PlayNumber;
+    if (Halting) {
+        MixerDevice::Finish(number, value);
+    } else {
+        sdl::Post([number, value] { MixerDevice::Finish(number, value); });
+    }
+}
+
+}  // namespace
+
+namespace backend {
+
+std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
+    const std::string file = UnixPath(path);
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) throw EMCIDeviceError("Cannot open \"" + path + "\": " + std::strerror(errno));
+    // SDL2_mixer crashes on a folder named like a MIDI file: only files go to it.
+    if (!S_ISREG(info.st_mode)) throw EMCIDeviceError("Cannot open \"" + path + "\": it is not a file");
+    const std::string& audioError = AudioError();
+    if (!audioError.empty()) throw EMCIDeviceError(audioError);
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    if (!music) throw EMCIDeviceError("Cannot play \"" + path + "\": " + Mix_GetError());
+    return std::make_unique<MixerDevice>(music);
+}
+
+}  // namespace backend

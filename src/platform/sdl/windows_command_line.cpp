@@ -1,0 +1,57 @@
+#include "windows_command_line.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::vector<std::string> SplitWindowsCommandLine(const std::string& commandLine) {
+    std::vector<std::string> arguments;
+    const std::size_t size = commandLine.size();
+    std::size_t i = 0;
+
+    std::string program;
+    bool quoted = false;
+    while (i < size && (quoted || !IsBlank(commandLine[i]))) {
+        if (commandLine[i] == '"') {
+            quoted = !quoted;
+        } else {
+            program += commandLine[i];
+        }
+        ++i;
+    }
+    arguments.push_back(program);
+
+    for (;;) {
+        while (i < size && IsBlank(commandLine[i])) ++i;
+        if (i >= size) break;
+        std::string argument;
+        quoted = false;
+        while (i < size) {
+            std::size_t backslashes = 0;
+            while (i < size && commandLine[i] == '\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < size && commandLine[i] == '"') {
+                argument.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1) {
+                    argument += '"';
+                } else if (quoted && i + 1 < size && commandLine[i + 1] == '"') {
+                    argument += '"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+                continue;
+            }
+            argument.append(backslashes, '\\');
+            if (i >= size || (!quoted && IsBlank(commandLine[i]))) break;
+            argument += commandLine[i++];
+        }
+        arguments.push_back(argument);
+    }
+    return arguments;
+}

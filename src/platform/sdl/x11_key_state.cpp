@@ -1,0 +1,132 @@
+// os::GetKeyState on X11: whatever window has the focus (the game has it while the music
+// plays), so SDL's own keyboard state, which follows only our windows, will not do.
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+
+#include "../os.h"
+#include "sdl_internal.h"
+
+namespace {
+
+struct KeyWatch {
+    std::mutex mutex;
+    bool opened = false;
+    Display* display = nullptr;  // our own connection, apart from SDL's
+    int inputOpcode = -1;        // XInput2, for presses in any window
+    bool scrollLockIsModifier = false;
+    std::array<unsigned, 256> presses{};  // by key code
+};
+
+KeyWatch& Watch() {
+    static KeyWatch watch;
+    return watch;
+}
+
+void Open(KeyWatch& watch) {
+    watch.opened = true;
+    watch.display = XOpenDisplay(nullptr);
+    if (!watch.display) {
+        std::fprintf(stderr, "zembra: keys cannot be read: cannot open the X display\n");
+        return;
+    }
+    watch.scrollLockIsModifier = XkbKeysymToModifiers(watch.display, XK_Scroll_Lock) != 0;
+    int event = 0, error = 0;
+    if (!XQueryExtension(watch.display, "XInputExtension", &watch.inputOpcode, &event, &error)) {
+        watch.inputOpcode = -1;
+    } else {
+        int major = 2, minor = 0;
+        if (XIQueryVersion(watch.display, &major, &minor) != Success) watch.inputOpcode = -1;
+    }
+    if (watch.inputOpcode < 0) {
+        if (!watch.scrollLockIsModifier) {
+            std::fprintf(stderr, "zembra: Scroll Lock cannot be followed: no XInput2 on this display\n");
+        }
+        return;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(watch.display, DefaultRootWindow(watch.display), &mask, 1);
+    XFlush(watch.display);
+}
+
+// Counts the key presses that arrived since the last look.
+void TakeRawPresses(KeyWatch& watch) {
+    while (XPending(watch.display) > 0) {
+        XEvent event;
+        XNextEvent(watch.display, &event);
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != watch.inputOpcode) continue;
+        if (!XGetEventData(watch.display, cookie)) continue;
+        if (cookie->evtype == XI_RawKeyPress) {
+            auto* raw = static_cast<XIRawEvent*>(cookie->data);
+            if (!(raw->flags & XIKeyRepeat) && raw->detail >= 0 && raw->detail < 256) ++watch.presses[raw->detail];
+        }
+        XFreeEventData(watch.display, cookie);
+    }
+}
+
+KeySym KeySymFor(int virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return XK_a + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9') return XK_0 + (virtualKey - '0');
+    switch (virtualKey) {
+    case 0x0D: return XK_Return;
+    case 0x1B: return XK_Escape;
+    case 0x20: return XK_space;
+    case 0x10: return XK_Shift_L;
+    case 0x11: return XK_Control_L;
+    case 0x12: return XK_Alt_L;
+    case 0x14: return XK_Caps_Lock;
+    case 0x90: return XK_Num_Lock;
+    case 0x91: return XK_Scroll_Lock;
+    default: return NoSymbol;
+    }
+}
+
+}  // namespace
+
+namespace sdl {
+
+void StartKeyStateWatch() {
+    KeyWatch& watch = Watch();
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    if (!watch.opened) Open(watch);
+}
+
+}  // namespace sdl
+
+namespace os {
+
+std::int16_t GetKeyState(int virtualKey) {
+    KeyWatch& watch = Watch();
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    if (!watch.opened) Open(watch);
+    if (!watch.display) return 0;
+    KeySym symbol = KeySymFor(virtualKey);
+    if (symbol == NoSymbol) return 0;
+    KeyCode code = XKeysymToKeycode(watch.display, symbol);
+    if (code == 0) return 0;
+
+    if (watch.inputOpcode >= 0) TakeRawPresses(watch);
+    char keys[32] = {};
+    XQueryKeymap(watch.display, keys);
+    const bool held = (keys[code / 8] >> (code % 8)) & 1;
+
+    bool toggled = watch.presses[code] % 2 == 1;
+    if (virtualKey == 0x91 && watch.scrollLockIsModifier) {
+        // A modifier lock has an indicator that knows the state from before we started.
+        Bool on = False;
+        Atom name = XInternAtom(watch.display, "Scroll Lock", False);
+        if (XkbGetNamedIndicator(watch.display, name, nullptr, &on, nullptr, nullptr)) toggled = on;
+    }
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((held ? 0x8000 : 0) | (toggled ? 1 : 0)));
+}
+
+}  // namespace os
