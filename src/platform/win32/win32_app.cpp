@@ -370,6 +370,8 @@ void RunLoop() {
         if (g_quit) break;
         MsgWaitForMultipleObjectsEx(0, nullptr, MillisecondsUntilNextDue(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
+    // A request made before the loop ends it at once; one that has ended it is used up.
+    g_quit = false;
 }
 
 void QuitLoop() {
