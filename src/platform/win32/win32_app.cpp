@@ -1,27 +1,24 @@
-// Win32 backend: application start-up, the event loop, timers, the error box, worker
-// threads and the end of a Windows session.
+// Win32 backend: start-up, the event loop, timers, the error box, worker threads and the
+// end of a Windows session.
 //
 // Implemented here:
-//  - Timers keep absolute due times on the QueryPerformanceCounter clock (next due =
-//    previous due + interval, so ticks never drift). The main loop sleeps in
-//    MsgWaitForMultipleObjectsEx until the earliest due time or a message, with
-//    timeBeginPeriod(1) in force so the wake-up is about a millisecond late at most.
-//    A tick that comes more than one interval late (the loop was blocked) fires once and
-//    the missed ones are dropped, keeping the original phase: no burst.
-//  - Modal loops that are not ours (MessageBoxW in ShowErrorBox, a menu or move loop of
-//    the window manager) dispatch window messages but never return to our wait. While
-//    one runs, a USER timer on the message-only helper window is armed for the earliest
-//    due time; its WM_TIMER runs the same due-timer pass. USER timers are only ~10-16 ms
-//    precise, but due times stay absolute, so a tick inside a modal loop is at worst a
-//    little late and the schedule does not shift. TTimer::Fire skips a tick whose handler
-//    is still running (the one that opened the box).
-//  - Synchronize posts the work to the helper window and waits on an event: modal loops
-//    dispatch posted window messages, so the work also runs while an error box is open.
-//  - The taskbar entry belongs to a hidden-looking owner window (see CreateAppWindow).
-//  - WM_QUERYENDSESSION/WM_ENDSESSION: the program ends as on a normal close, settings
-//    saved, before the handler returns (Windows may end the process any time after).
-// Not implemented: more than one UI thread; a modal loop started by someone else from a
-// worker thread.
+//  - Timers: absolute due times on the QueryPerformanceCounter clock, next due = previous
+//    due + interval, so ticks do not drift. The loop sleeps in MsgWaitForMultipleObjectsEx
+//    until the earliest due time or a message, with timeBeginPeriod(1) in force so it
+//    wakes within about a millisecond. A tick more than one interval late (the loop was
+//    held up) fires once and the ticks missed meanwhile are dropped: no burst, same phase.
+//  - Modal loops that are not ours (the MessageBoxW of ShowErrorBox, a menu or move loop)
+//    dispatch window messages but never return to our wait. While one runs, a USER timer
+//    on the message-only helper window is armed for the earliest due time and its
+//    WM_TIMER runs the same due-timer pass. A USER timer is only good to 10-16 ms, but due
+//    times stay absolute, so ticks inside a box come a little late and never shift the
+//    schedule. (TTimer::Fire skips the tick whose handler has the box open.)
+//  - Synchronize posts the work to the helper window and waits on an event; modal loops
+//    dispatch posted window messages, so the work runs while an error box is open too.
+//  - The taskbar entry: an owner window for all forms (see CreateAppWindow).
+//  - WM_ENDSESSION ends the program as a normal close does, settings saved, before the
+//    handler returns: Windows may end the process any time after.
+// Not implemented: timers or windows on any thread but the UI thread.
 
 #include <algorithm>
 #include <cstdio>
@@ -195,10 +192,13 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 break;
             case WM_ZEMBRA_FORWARD_ACTIVATION:
                 if (GetActiveWindow() == hwnd) {
-                    if (HWND form = win32::LastActiveFormWindow()) {
-                        SetForegroundWindow(form);
-                        SetActiveWindow(form);
-                        SetFocus(form);
+                    // The form, or the error box it (or this window) has open.
+                    HWND form = win32::LastActiveFormWindow();
+                    HWND target = GetLastActivePopup(form ? form : hwnd);
+                    if (target && target != hwnd && IsWindowVisible(target) && IsWindowEnabled(target)) {
+                        SetForegroundWindow(target);
+                        SetActiveWindow(target);
+                        SetFocus(target);
                     }
                 }
                 return 0;
