@@ -25,6 +25,7 @@ check() { # NAME EXPECTED ACTUAL
 }
 
 exe=${TESTGAME_EXE:-$(e2e_build_testgame)}
+[[ -f $exe ]] || { e2e_log "no testgame at $exe"; exit 1; }
 
 template_files=("$E2E_WINE_TEMPLATE/user.reg" "$E2E_WINE_TEMPLATE/system.reg"
     "$E2E_WINE_TEMPLATE/drive_c/windows/win.ini")
