@@ -2,6 +2,7 @@
 // An in-memory settings file that records every write in order and can refuse one of them.
 
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
