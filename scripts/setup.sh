@@ -62,10 +62,18 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386
 fi
 
+# One dpkg-query for all (one per package costs a second). Names without an
+# architecture mean the native one or "all".
+declare -A installed=()
+native_arch=$(dpkg --print-architecture)
+while IFS=$'\t' read -r name arch status; do
+    [[ $status == ii* ]] || continue
+    installed[$name:$arch]=1
+    [[ $arch == all || $arch == "$native_arch" ]] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package}\t${Architecture}\t${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for pkg in "${PACKAGES[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null || true)
-    [[ $status == ii* ]] || missing+=("$pkg")
+    [[ -n ${installed[$pkg]:-} ]] || missing+=("$pkg")
 done
 if ((${#missing[@]})); then
     apt_update
