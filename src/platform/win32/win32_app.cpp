@@ -34,6 +34,10 @@ namespace {
 constexpr wchar_t AppWindowClass[] = L"VarnholtLauncherApp";
 constexpr wchar_t HelperWindowClass[] = L"VarnholtLauncherHelper";
 constexpr UINT_PTR ModalTickTimerId = 1;
+// Private messages. Helper window: run a SyncRequest (lParam); only end a wait.
+constexpr UINT WM_ZEMBRA_SYNCHRONIZE = WM_APP + 1;
+constexpr UINT WM_ZEMBRA_WAKE = WM_APP + 2;
+// App window: pass its activation on to the form.
 constexpr UINT WM_ZEMBRA_FORWARD_ACTIVATION = WM_APP + 10;
 
 HINSTANCE g_instance = nullptr;
@@ -170,12 +174,12 @@ LRESULT CALLBACK HelperWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
                 });
             }
             break;
-        case win32::WM_ZEMBRA_SYNCHRONIZE:
+        case WM_ZEMBRA_SYNCHRONIZE:
             return Guarded([lParam] {
                 RunSyncRequest(reinterpret_cast<SyncRequest*>(lParam));
                 return LRESULT{0};
             });
-        case win32::WM_ZEMBRA_WAKE:
+        case WM_ZEMBRA_WAKE:
             return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -256,7 +260,6 @@ void FatalError(const std::string& what) {
 
 HINSTANCE Instance() { return g_instance; }
 HWND AppWindow() { return g_appWindow; }
-HWND HelperWindow() { return g_helperWindow; }
 HICON LargeIcon() { return g_largeIcon; }
 HICON SmallIcon() { return g_smallIcon; }
 
@@ -267,17 +270,6 @@ std::wstring Widen(const std::string& text, UINT codePage) {
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
     return wide;
-}
-
-std::string Narrow(const std::wstring& text, UINT codePage) {
-    if (text.empty()) return {};
-    int length = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                     nullptr);
-    if (length <= 0) return {};
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                        nullptr);
-    return narrow;
 }
 
 std::string SystemErrorText(DWORD code) {
@@ -376,7 +368,7 @@ void RunLoop() {
 
 void QuitLoop() {
     g_quit = true;
-    if (g_helperWindow) PostMessageW(g_helperWindow, win32::WM_ZEMBRA_WAKE, 0, 0);
+    if (g_helperWindow) PostMessageW(g_helperWindow, WM_ZEMBRA_WAKE, 0, 0);
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
@@ -445,7 +437,7 @@ void StartThread(std::function<void()> body) {
 void Synchronize(const std::function<void()>& work) {
     SyncRequest request{&work, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     if (!request.done) throw Exception(win32::SystemErrorText(GetLastError()));
-    if (!PostMessageW(g_helperWindow, win32::WM_ZEMBRA_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&request))) {
+    if (!PostMessageW(g_helperWindow, WM_ZEMBRA_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&request))) {
         DWORD error = GetLastError();
         CloseHandle(request.done);
         throw Exception(win32::SystemErrorText(error));

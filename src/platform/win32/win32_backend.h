@@ -34,24 +34,17 @@ struct NativeWindow {
 
 namespace win32 {
 
-// Private window messages of the helper window.
-constexpr UINT WM_ZEMBRA_SYNCHRONIZE = WM_APP + 1;  // lParam: a SyncRequest*
-constexpr UINT WM_ZEMBRA_WAKE = WM_APP + 2;         // nothing to do; ends a wait
-
 HINSTANCE Instance();
 // The hidden owner of every form: holds the taskbar entry, the title and the icon.
 HWND AppWindow();
-// The message-only window that runs timer ticks and posted work, also in modal loops.
-HWND HelperWindow();
 HICON LargeIcon();
 HICON SmallIcon();
 
 // For failures the toolkit has no way to report: an error box, then the process ends.
 [[noreturn]] void FatalError(const std::string& what);
 
-// Text conversions. Invalid input gives what the system makes of it; an empty string stays empty.
+// Text in a code page (CP_UTF8, CP_ACP) as UTF-16; an empty string stays empty.
 std::wstring Widen(const std::string& text, UINT codePage);
-std::string Narrow(const std::wstring& text, UINT codePage);
 
 // The system's text for an error code (FormatMessageA), trailing blanks and line ends removed.
 std::string SystemErrorText(DWORD code);
