@@ -193,8 +193,17 @@ e2e_start() {
 # check it is current) and prints the path of testgame.exe.
 e2e_build_testgame() {
     local dir=$E2E_REPO/build/e2e-testgame
+    mkdir -p "$dir"
+    # tests running side by side share this build
+    (
+        flock 9 || { e2e_log "cannot lock $dir.lock"; exit 1; }
+        e2e_build_testgame_locked "$dir"
+    ) 9>"$dir.lock"
+}
+
+e2e_build_testgame_locked() {
+    local dir=$1
     if [[ ! -f $dir/build.ninja ]]; then
-        mkdir -p "$dir"
         printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(testgame_only C)' \
             "add_subdirectory(\"$E2E_REPO/tests/testgame\" testgame)" >"$dir/CMakeLists.txt"
         cmake -S "$dir" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

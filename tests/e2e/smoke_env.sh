@@ -47,6 +47,20 @@ check "key auto-repeat off" "yes" \
     "$(xset q | grep -q 'auto repeat:  off' && echo yes || echo no)"
 check "null sink is the only sink" "1" "$(pactl list short sinks | grep -c null)"
 
+# --- a window: found by name, managed, drawn where it says it is
+e2e_wine_start notepad.exe
+win=$(e2e_wait_window 'Notepad' 10) || win=
+check "notepad window found" "yes" "$([[ -n $win ]] && echo yes || echo no)"
+if [[ -n $win ]]; then
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    e2e_screenshot "$E2E_TMP/notepad.png"
+    # the middle of its edit area is white, the desktop around it is not
+    check "notepad drawn on screen" "255,255,255" \
+        "$(e2e_pixel "$E2E_TMP/notepad.png" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))"
+    check "window manager framed it" "yes" \
+        "$(xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '=' && echo yes || echo no)"
+fi
+
 # --- a program run under wine, from another directory, with awkward arguments
 workdir="$E2E_TMP/game dir"
 mkdir -p "$workdir"
@@ -86,7 +100,9 @@ check "Xvfb, openbox and pulseaudio stopped" "" "$alive"
 # every wine process, wineserver included, carries the prefix in its environment
 wine_left=$(grep -lsz -F -x "WINEPREFIX=$prefix" /proc/[0-9]*/environ || true)
 check "no wine process left for the prefix" "" "$wine_left"
-check "temporary directory removed" "no" "$([[ -e $prefix ]] && echo yes || echo no)"
+if [[ -z ${E2E_KEEP_TMP:-} ]]; then
+    check "temporary directory removed" "no" "$([[ -e $prefix ]] && echo yes || echo no)"
+fi
 
 echo "smoke_env: $passed passed, $failed failed"
 ((failed == 0))

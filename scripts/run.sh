@@ -1,0 +1,69 @@
+#!/bin/bash
+# Sets up this machine, builds the launcher and runs it on a demo folder (build/demo) with a
+# small stand-in game that stays for a few seconds.
+#
+#   bash scripts/run.sh            the native Linux build (on Linux)
+#   bash scripts/run.sh --windows  the Windows exe under wine
+#
+# With a display ($DISPLAY) the launcher opens there. Without one, a virtual display is
+# started; the countdown runs, a screenshot of the splash is saved and its path printed.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+REPO=$PWD
+
+platform=linux
+[[ ${1:-} == --windows ]] && platform=windows
+
+bash scripts/setup.sh
+
+DEMO=$REPO/build/demo-$platform
+rm -rf "$DEMO"
+mkdir -p "$DEMO/Game/dunmark_x1" "$DEMO/Music"
+# A short tune for Scroll Lock to switch while the stand-in game runs.
+sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 0.4 pluck C4 synth 0.4 pluck E4 synth 0.4 pluck G4 \
+    fade 0 1.2 0.3 2>/dev/null || sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 1.2 sine 440 fade 0 1.2 0.3
+
+if [[ $platform == windows ]]; then
+    cmake --preset win32 >/dev/null
+    cmake --build --preset win32 -j2
+    cp build/win32/zembra.exe "$DEMO/"
+    cp build/win32/tests/testgame/testgame.exe "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
+else
+    cmake --preset linux >/dev/null
+    cmake --build --preset linux -j2
+    cp build/linux/zembra "$DEMO/"
+    cp build/linux/tests/linux/standin_game "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
+fi
+
+export TESTGAME_SECONDS=6
+export TESTGAME_LOG=$DEMO/game.log
+
+source scripts/e2e-env.sh
+headless=
+if [[ -z ${DISPLAY:-} ]]; then
+    headless=1
+    trap e2e_cleanup EXIT
+    e2e_start_x && e2e_start_wm && e2e_start_audio
+fi
+
+cd "$DEMO"
+if [[ $platform == windows ]]; then
+    if [[ -n $headless ]]; then
+        e2e_new_prefix && e2e_start_wineserver
+    fi
+    wine ./zembra.exe &
+else
+    ./zembra &
+fi
+launcher=$!
+
+if [[ -n $headless ]]; then
+    shot=$DEMO/splash.png
+    sleep 2.2
+    e2e_screenshot "$shot"
+    echo "Screenshot of the splash mid-countdown: $shot"
+fi
+wait "$launcher" || true
+echo "The stand-in game was started as:"
+cat "$TESTGAME_LOG" 2>/dev/null || echo "(no game record in $TESTGAME_LOG)"
+echo "Settings written to $DEMO/zembra.ini"

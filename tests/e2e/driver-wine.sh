@@ -1,0 +1,122 @@
+# shellcheck shell=bash
+# Scenario driver for the Windows build: build/win32/zembra.exe under wine,
+# on the test desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null
+# sink, a private prefix with its own wineserver). The stand-in game is
+# tests/testgame built with mingw. The functions are the ones run-scenario.sh
+# lists for a driver.
+
+WINE_LAUNCHER_EXE=${ZEMBRA_EXE:-$E2E_REPO/build/win32/zembra.exe}
+WINE_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/e2e/tools}
+WINE_MESSAGE_BOX_EXE=$WINE_TOOLS/wine-message-box.exe
+
+# Builds the programs the scenarios use besides the launcher. Run once before
+# the scenarios (the test project's prepare step), never in parallel.
+drv_prepare() {
+    [[ -f $WINE_LAUNCHER_EXE ]] ||
+        { say "no $WINE_LAUNCHER_EXE: build it with cmake --preset win32 && cmake --build --preset win32"; return 1; }
+    mkdir -p "$WINE_TOOLS" || return 1
+    local game
+    game=$(e2e_build_testgame) || return 1
+    cp -f "$game" "$WINE_TOOLS/testgame.exe" || return 1
+    if [[ ! $WINE_MESSAGE_BOX_EXE -nt $TESTS_E2E/wine-message-box.c ]]; then
+        i686-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -static -o "$WINE_MESSAGE_BOX_EXE.tmp" \
+            "$TESTS_E2E/wine-message-box.c" || return 1
+        mv -f "$WINE_MESSAGE_BOX_EXE.tmp" "$WINE_MESSAGE_BOX_EXE"
+    fi
+}
+
+drv_start_env() {
+    [[ -f $WINE_TOOLS/testgame.exe && -f $WINE_MESSAGE_BOX_EXE ]] ||
+        { say "test programs missing in $WINE_TOOLS: run the prepare step (run-scenario.sh wine --prepare)"; return 1; }
+    e2e_start || return 1
+    xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' ${ROOT_RGB//,/ })"
+}
+
+drv_cleanup() { e2e_cleanup; }
+
+# drv_install_launcher DIR: the launcher program goes into DIR
+drv_install_launcher() {
+    mkdir -p "$1" && cp "$WINE_LAUNCHER_EXE" "$1/zembra.exe"
+}
+
+# drv_install_game DIR LOCATION: the stand-in game at LOCATION ("\"-separated,
+# relative to DIR)
+drv_install_game() {
+    local path
+    path=$1/$(unix_rel "$2")
+    mkdir -p "$(dirname "$path")" && cp "$WINE_TOOLS/testgame.exe" "$path"
+}
+
+# drv_shown_path PATH: a file's path as the launcher names it to the player
+drv_shown_path() { e2e_winpath "$1"; }
+
+# drv_start_launcher DIR CWD: starts DIR's launcher with CWD as its working
+# directory, in the background; the game it starts gets the GAME_* settings.
+drv_start_launcher() {
+    local dir=$1 cwd=$2
+    LAUNCHER_LOG=$E2E_TMP/launcher.log
+    (
+        cd "$cwd" || exit 1
+        export TESTGAME_LOG TESTGAME_QUIT TESTGAME_SECONDS
+        TESTGAME_LOG=$(e2e_winpath "$GAME_LOG")
+        TESTGAME_QUIT=$(e2e_winpath "$GAME_QUIT")
+        TESTGAME_SECONDS=$GAME_SECONDS_MAX
+        # the MCI trace names the music files in the order they are opened
+        WINEDEBUG=-all,+mci exec wine "$dir/zembra.exe"
+    ) >"$LAUNCHER_LOG" 2>&1 &
+    LAUNCHER_PID=$!
+}
+
+drv_launcher_running() { kill -0 "$LAUNCHER_PID" 2>/dev/null; }
+
+# drv_wait_launcher_end TIMEOUT: waits for the launcher to end and prints its
+# exit code; fails when it is still running after TIMEOUT seconds
+drv_wait_launcher_end() {
+    e2e_poll "$1" e2e_pid_gone "$LAUNCHER_PID" || return 1
+    local rc=0
+    wait "$LAUNCHER_PID" || rc=$?
+    echo "$rc"
+}
+
+# The record the stand-in game writes when started with exactly COMMAND_LINE
+# in the folder CWD.
+drv_expected_game_record() {
+    printf 'cmdline=%s\ncwd=%s\n---\n' "$1" "$(e2e_winpath "$2")"
+}
+
+# drv_error_box TIMEOUT: waits for the launcher's error box; prints its text
+# and leaves where to click OK in BOX_OK_X/BOX_OK_Y (screen coordinates)
+drv_error_box() {
+    local out
+    out=$(wine "$WINE_MESSAGE_BOX_EXE" "$BOX_TITLE" "$(($1 * 1000))" 2>&1 | tr -d '\r') || {
+        say "$out"
+        return 1
+    }
+    BOX_OK_X=$(sed -n 's/^ok=\([0-9-]*\) [0-9-]*$/\1/p' <<<"$out")
+    BOX_OK_Y=$(sed -n 's/^ok=[0-9-]* \([0-9-]*\)$/\1/p' <<<"$out")
+    sed -n '/^text=/,/^ok=/p' <<<"$out" | sed -e '1s/^text=//' -e '$d'
+}
+
+# Clicks the error box's OK button, as a player would.
+drv_error_box_ok() {
+    xdotool mousemove --sync "$BOX_OK_X" "$BOX_OK_Y" click 1
+}
+
+# Music: the launcher's MCI trace names each file it opens and each play.
+drv_music_mark() { wc -l <"$LAUNCHER_LOG"; }
+
+# drv_music_opened_since MARK: file names opened after MARK, one a line
+drv_music_opened_since() {
+    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" |
+        sed -n 's/.*:MCI_Open lpstrElementName=L"\(.*\)"$/\1/p' | sed 's/.*\\//'
+}
+
+# drv_music_plays_since MARK: how many plays were requested after MARK
+drv_music_plays_since() {
+    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandA ([0-9a-f]*, MCI_PLAY,'
+}
+
+# drv_music_stops_since MARK
+drv_music_stops_since() {
+    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandA ([0-9a-f]*, MCI_STOP,'
+}

@@ -1,0 +1,232 @@
+# shellcheck shell=bash
+# What every launcher scenario uses, whatever the platform: checks, the
+# stand-in game's log, zembra.ini text, the X display (keys, mouse, windows,
+# screenshots, pixels) and the sound sink. Sourced by run-scenario.sh before
+# the driver; the driver may replace any of these.
+#
+# The display, sound and timing parts come from scripts/e2e-env.sh; E2E_TMP
+# (a private temporary folder), DISPLAY and PULSE_SERVER are set once the
+# driver's drv_start_env has run.
+
+# shellcheck source-path=SCRIPTDIR/../..
+# shellcheck source=scripts/e2e-env.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/e2e-env.sh"
+
+# Window names of the two screens and of the error box.
+MAIN_TITLE='Varnholt Loader'
+OPTIONS_TITLE='Varnholt Loader - Options'
+BOX_TITLE='Varnholt Launcher'
+
+SCREEN_W=1024
+SCREEN_H=768
+# the screen's background outside every window: a colour the art never uses
+ROOT_RGB=0,255,0
+
+ASSETS=$E2E_REPO/assets
+TESTS_E2E=$E2E_REPO/tests/e2e
+
+checks_passed=0
+checks_failed=0
+
+say() { printf '%s\n' "$*" >&2; }
+
+# check NAME EXPECTED ACTUAL
+check() {
+    if [[ $2 == "$3" ]]; then
+        checks_passed=$((checks_passed + 1))
+    else
+        checks_failed=$((checks_failed + 1))
+        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3" >&2
+        keep_evidence
+    fi
+}
+
+# check_that NAME COMMAND... : the command succeeds
+check_that() {
+    local name=$1
+    shift
+    check "$name" yes "$("$@" >/dev/null 2>&1 && echo yes || echo no)"
+}
+
+# A step the rest of the scenario cannot do without.
+die() {
+    checks_failed=$((checks_failed + 1))
+    printf 'FAIL %s\n' "$*" >&2
+    keep_evidence
+    exit 1
+}
+
+scenario_result() {
+    say "$SCENARIO: $checks_passed checks passed, $checks_failed failed"
+    ((checks_failed == 0 && checks_passed > 0))
+}
+
+# On a failure, logs and pictures go to E2E_ARTIFACTS (when set) for a look.
+keep_evidence() {
+    [[ -n ${E2E_ARTIFACTS:-} && -n ${E2E_TMP:-} && -d $E2E_TMP ]] || return 0
+    mkdir -p "$E2E_ARTIFACTS"
+    find "$E2E_TMP" -maxdepth 3 \( -name '*.log' -o -name '*.png' -o -name 'zembra.ini' \) \
+        -not -path '*/prefix/*' -exec cp -f --backup=numbered -t "$E2E_ARTIFACTS" {} + 2>/dev/null
+    e2e_screenshot "$E2E_ARTIFACTS/screen-at-failure.png" 2>/dev/null
+    return 0
+}
+
+# A picture a person should look at, kept whether the scenario passes or not.
+keep_picture() {
+    [[ -n ${E2E_ARTIFACTS:-} ]] || return 0
+    mkdir -p "$E2E_ARTIFACTS" && cp -f "$1" "$E2E_ARTIFACTS/" && say "kept $E2E_ARTIFACTS/$(basename "$1")"
+}
+
+ms_since() { echo $(($(e2e_now_ms) - $1)); }
+
+# ---- the stand-in game ------------------------------------------------------
+# The game appends a record per start to GAME_LOG and runs until GAME_QUIT
+# exists (or GAME_SECONDS_MAX have passed, so a lost test cannot hang).
+
+GAME_SECONDS_MAX=60
+
+game_files_init() {
+    GAME_LOG=$E2E_TMP/game.log
+    GAME_QUIT=$E2E_TMP/game.quit
+    rm -f "$GAME_LOG" "$GAME_QUIT"
+}
+
+game_records() { cat "$GAME_LOG" 2>/dev/null; }
+game_record_count() { grep -c '^---$' "$GAME_LOG" 2>/dev/null || echo 0; }
+game_started() { [[ $(game_record_count) -ge 1 ]]; }
+game_quit() { : >"$GAME_QUIT"; }
+
+# wait_game_started TIMEOUT: waits for the first record
+wait_game_started() {
+    e2e_poll "${1:-15}" game_started
+}
+
+# ---- zembra.ini -------------------------------------------------------------
+
+# The file as lines without carriage returns and blank lines: both platforms
+# write the same keys but need not agree on line ends.
+ini_text() {
+    [[ -f $1 ]] || { echo "(no file $1)"; return 0; }
+    tr -d '\r' <"$1" | grep -v '^[[:space:]]*$'
+}
+
+# saved_ini LOCATION [FLAG...]: the settings file as the launcher writes it
+# when only the named flags (bMFill, ...) are on.
+saved_ini() {
+    local location=$1 key value
+    shift
+    printf '[GENERAL]\nsLocation=%s\n[PARAMETRES]\n' "$location"
+    for key in bNoStartup bNoMusic bNoTerrainSound bNoSound bNormalMouse bAutoMpSave bMFill bMSync bNoSC; do
+        value=0
+        [[ " $* " == *" $key "* ]] && value=1
+        printf '%s=%s\n' "$key" "$value"
+    done
+}
+
+DEFAULT_LOCATION='Game\dunmark_x1\dunmark_x1.exe'
+
+# "Game\a b\x.exe" -> "Game/a b/x.exe"
+unix_rel() { printf '%s\n' "${1//\\//}"; }
+
+# ---- the X display ----------------------------------------------------------
+
+# wait_window TITLE [TIMEOUT]: id of the mapped window with exactly that name
+# (polled here: xdotool's own --sync looks only twice a second)
+wait_window() {
+    local regex
+    regex="^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$"
+    e2e_poll "${2:-10}" visible_window_named "$regex" || {
+        say "no window named '$1' within ${2:-10}s"
+        return 1
+    }
+    visible_window_named "$regex"
+}
+
+visible_window_named() {
+    local ids
+    ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $ids ]] || return 1
+    printf '%s\n' "${ids%%$'\n'*}"
+}
+
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_gone() { ! window_viewable "$1"; }
+
+# wait_window_gone ID [TIMEOUT]: unmapped or destroyed
+wait_window_gone() { e2e_poll "${2:-10}" window_gone "$1"; }
+
+# Keys go to the window with the input focus, so the tests give it first.
+focus_window() {
+    timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+        timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 ||
+        { say "could not focus window $1"; return 1; }
+}
+
+press_key() { focus_window "$1" && xdotool key "$2"; }
+
+# click WINDOW X Y: primary button at the window's client position
+click() { xdotool mousemove --window "$1" --sync "$2" "$3" click 1; }
+
+window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
+
+# "on" or "off": the Scroll Lock indicator
+scroll_lock_state() { xset q | grep -q 'Scroll Lock: *on' && echo on || echo off; }
+scroll_lock_is() { [[ $(scroll_lock_state) == "$1" ]]; }
+
+# set_scroll_lock on|off: presses the key if needed (the toggle follows the
+# presses; the indicator shows it)
+set_scroll_lock() {
+    scroll_lock_is "$1" || xdotool key Scroll_Lock
+    e2e_poll 2 scroll_lock_is "$1" || { say "Scroll Lock did not turn $1"; return 1; }
+}
+
+screenshot() { e2e_screenshot "$1"; }
+
+pixels() { /usr/bin/python3 "$TESTS_E2E/screen_pixels.py" "$@"; }
+
+# The width of the main screen's progress strip in a screenshot of it at X Y.
+strip_width() {
+    pixels strip "$1" "$ASSETS/main_background.jpg" "$ASSETS/progress.jpg" "$2" "$3" 18 437
+}
+
+# The main screen's window (at X Y) with the strip and the version text
+# left out, which are drawn over the background.
+splash_at() {
+    pixels window "$1" "$ASSETS/main_background.jpg" "$2" "$3" "$ROOT_RGB" 18,437,462,27 444,400,96,13
+}
+
+# "on"/"off"/"neither" for each of the options screen's nine rows.
+option_boxes() {
+    pixels boxes "$1" "$ASSETS/check_on.jpg" "$ASSETS/check_off.jpg" "$2" "$3" 97 96 96 32 9
+}
+
+# Window coordinates of the options screen's rows and buttons.
+option_row_y() { echo $((96 + 32 * ($1 - 1) + 12)); }
+OPTION_ROW_X=200
+OK_X=$((122 + 57))
+OK_Y=$((410 + 16))
+
+# ---- sound ------------------------------------------------------------------
+# The null sink's monitor carries whatever the launcher plays. It only runs
+# while some stream is connected, so a recording is the sounds in order, not
+# a timeline.
+
+AUDIO_RATE=8000
+
+audio_record_start() { # FILE
+    parec --latency-msec=20 -d null.monitor --raw --format=s16le --rate=$AUDIO_RATE --channels=1 >"$1" &
+    AUDIO_RECORD_PID=$!
+}
+
+audio_record_stop() {
+    [[ -n ${AUDIO_RECORD_PID:-} ]] || return 0
+    kill -INT "$AUDIO_RECORD_PID" 2>/dev/null
+    wait "$AUDIO_RECORD_PID" 2>/dev/null
+    AUDIO_RECORD_PID=
+}
+
+# audio_tones FILE FREQ...: the tones heard, in order ("880 440 880")
+audio_tones() {
+    local file=$1
+    shift
+    /usr/bin/python3 "$TESTS_E2E/audio_tones.py" "$file" "$AUDIO_RATE" "$@"
+}
