@@ -10,9 +10,12 @@
 #   win=$(e2e_wait_window 'Varnholt Launcher' 10)
 #   e2e_screenshot "$E2E_TMP/shot.png"; e2e_pixel "$E2E_TMP/shot.png" 10 20  # -> r,g,b
 #
-# Every function returns non-zero (with a message on stderr) on failure.
-# After e2e_start these are exported: DISPLAY, WINEPREFIX, WINEARCH,
-# WINEDEBUG, WINEDLLOVERRIDES, XDG_RUNTIME_DIR, PULSE_SERVER, E2E_TMP.
+# Also: e2e_winpath UNIXPATH (-> Z:\...), wait_for_file PATH [TIMEOUT],
+# e2e_poll SECONDS CMD..., e2e_now_ms, e2e_build_testgame (-> testgame.exe).
+# Every function returns non-zero (with a message on stderr) on failure;
+# all work under set -e. After e2e_start these are exported: DISPLAY,
+# WINEPREFIX, WINEARCH, WINEDEBUG (default -all), WINEDLLOVERRIDES,
+# XDG_RUNTIME_DIR, PULSE_SERVER, PULSE_CLIENTCONFIG, E2E_TMP.
 # Set E2E_KEEP_TMP=1 to keep $E2E_TMP (logs, prefix) after cleanup.
 # Needs scripts/setup.sh to have run once on the machine.
 
@@ -263,7 +266,7 @@ e2e_stop_pid() {
     [[ -n $pid ]] || return 0
     kill -TERM "$pid" 2>/dev/null || return 0
     e2e_poll 1 e2e_pid_gone "$pid" && return 0
-    kill -KILL "$pid" 2>/dev/null
+    kill -KILL "$pid" 2>/dev/null || return 0
     e2e_poll 1 e2e_pid_gone "$pid" || e2e_log "pid $pid survived SIGKILL"
 }
 
@@ -275,8 +278,10 @@ e2e_cleanup() {
         # the prefix records the name of wine's socket directory under $TMPDIR
         [[ -f $E2E_WINESERVER_STARTED/wineserver ]] &&
             server_dir=${TMPDIR:-/tmp}/$(tr -dc 'A-Za-z0-9_.-' <"$E2E_WINESERVER_STARTED/wineserver")
-        WINEPREFIX=$E2E_WINESERVER_STARTED wineserver -k 2>/dev/null
-        WINEPREFIX=$E2E_WINESERVER_STARTED timeout 5 wineserver -w 2>/dev/null
+        # fails harmlessly when the server is gone already
+        WINEPREFIX=$E2E_WINESERVER_STARTED wineserver -k 2>/dev/null || true
+        WINEPREFIX=$E2E_WINESERVER_STARTED timeout 5 wineserver -w 2>/dev/null ||
+            e2e_log "wineserver for $E2E_WINESERVER_STARTED did not stop"
         E2E_WINESERVER_STARTED=
     fi
     e2e_stop_pid "$E2E_WM_PID"
