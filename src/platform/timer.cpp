@@ -26,7 +26,9 @@ void TTimer::Restart() {
 }
 
 void TTimer::Fire() {
-    if (firing_ || !enabled_) return;
+    // Once the loop has ended no tick runs: an error box shown while the screens are
+    // destroyed must not let the countdown start the game after the player quit.
+    if (firing_ || !enabled_ || Application->Terminated()) return;
     firing_ = true;
     Application->Dispatch([this] {
         if (OnTimer) OnTimer(this);

@@ -173,7 +173,8 @@ public:
 };
 
 // Ticks on the UI thread. A tick whose handler is still running (an error box is open in
-// it) is skipped rather than nested. Ticks keep to their schedule and do not drift.
+// it) is skipped rather than nested, and no tick runs once the application has been told
+// to end. Ticks keep to their schedule and do not drift.
 class TTimer : public TComponent {
 public:
     TTimer(TForm* owner, std::string name, unsigned intervalMs = 1000);

@@ -100,4 +100,16 @@ TEST_F(LauncherTest, RefusedSettingsWriteIsReportedOnceAndTheProgramStillEnds) {
     EXPECT_EQ(Saved("GENERAL", "sLocation"), std::nullopt);
 }
 
+TEST_F(LauncherTest, NoCountdownTickRunsWhileTheExitErrorBoxIsOpen) {
+    Tick(10);
+    headless::PressAndRelease(vkEscape);
+    headless::RefuseProfileWrites(true);
+    // The box's own loop keeps timers running; the countdown must not go on to launch.
+    headless::WhileErrorBoxIsOpen([] { headless::AdvanceMs(10000); });
+    ShutDown();
+
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_TRUE(Started(1, 100).empty());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // Nothing here waits on real time except for the worker thread to reach a known point.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ struct ErrorBox {
     std::string text;
 };
 const std::vector<ErrorBox>& ErrorBoxes();
+// Runs while an error box is open, as the box's own modal loop would run timers and
+// posted work; e.g. [] { headless::AdvanceMs(5000); }.
+void WhileErrorBoxIsOpen(std::function<void()> hook);
 
 // --- Worker threads and posted work ---
 // Waits up to timeoutMs for work posted by a worker (its completion), then runs all of it.

@@ -27,6 +27,7 @@ void QuitLoop() { GetState().quitRequested = true; }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
     GetState().errorBoxes.push_back({title, text});
+    if (auto hook = GetState().errorBoxHook) hook();
 }
 
 NativeWindow* CreateNativeWindow(TForm& form) {
@@ -196,5 +197,6 @@ int WindowLeft(const TForm* form) { return WindowOf(form) ? WindowOf(form)->left
 int WindowTop(const TForm* form) { return WindowOf(form) ? WindowOf(form)->top : -1; }
 bool QuitRequested() { return GetState().quitRequested; }
 const std::vector<ErrorBox>& ErrorBoxes() { return GetState().errorBoxes; }
+void WhileErrorBoxIsOpen(std::function<void()> hook) { GetState().errorBoxHook = std::move(hook); }
 
 }  // namespace headless

@@ -24,6 +24,7 @@ void Reset() {
     state.screenHeight = 768;
     state.timers.clear();
     state.errorBoxes.clear();
+    state.errorBoxHook = nullptr;
     state.keys = {};
     state.executablePath = "C:\\Launcher\\zembra.exe";
     state.directoryEntries.clear();

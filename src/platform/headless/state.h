@@ -48,6 +48,7 @@ struct State {
     std::vector<backend::NativeWindow*> windows;
     std::map<TTimer*, TimerState> timers;
     std::vector<ErrorBox> errorBoxes;
+    std::function<void()> errorBoxHook;
     std::array<std::int16_t, 256> keys{};
     std::string executablePath = "C:\\Launcher\\zembra.exe";
     std::map<std::string, std::vector<std::string>> directoryEntries;
