@@ -224,6 +224,8 @@ void Initialize(const std::string& title) {
     // loop by itself, and the application title names the program to the window manager.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+    // Software drawing straight to the X server (shared memory), with no GL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fatal("cannot start the video system");
     State().postedEvent = SDL_RegisterEvents(1);

@@ -32,7 +32,7 @@ FcConfig* Config() {
 }
 
 // The best face for a pattern, with every family name it carries.
-FontChoice Match(const std::string& family, bool cyrillic, const std::string& wanted) {
+FontChoice Match(const std::string& family, bool cyrillic, const std::string& wanted, bool condensed) {
     FontChoice choice;
     FcConfig* config = Config();
     if (!config) return choice;
@@ -40,6 +40,7 @@ FontChoice Match(const std::string& family, bool cyrillic, const std::string& wa
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     if (cyrillic) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (condensed) FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_CONDENSED);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -71,11 +72,12 @@ void CloseAll() {
 }  // namespace
 
 FontChoice ChooseFont(const std::string& family, bool cyrillic) {
-    FontChoice choice = Match(family, cyrillic, family);
+    FontChoice choice = Match(family, cyrillic, family, false);
     if (choice.exact) return choice;
     // fontconfig's alias rules may offer anything for an unknown family; the substitute
-    // is a plain sans-serif face that has the character set asked for.
-    FontChoice substitute = Match("sans-serif", cyrillic, family);
+    // is a sans-serif face with the character set asked for, condensed where there is one
+    // so that captions laid out for the narrow Windows faces keep within their labels.
+    FontChoice substitute = Match("sans-serif", cyrillic, family, true);
     substitute.exact = false;
     return substitute.file.empty() ? choice : substitute;
 }
