@@ -69,13 +69,12 @@ drv_start_launcher() {
 
 drv_launcher_running() { kill -0 "$LAUNCHER_PID" 2>/dev/null; }
 
-# drv_wait_launcher_end TIMEOUT: waits for the launcher to end and prints its
-# exit code; fails when it is still running after TIMEOUT seconds
+# drv_wait_launcher_end SECONDS: waits for the launcher to end and leaves its
+# exit code in LAUNCHER_RC; fails when it still runs after SECONDS
 drv_wait_launcher_end() {
     e2e_poll "$1" e2e_pid_gone "$LAUNCHER_PID" || return 1
-    local rc=0
-    wait "$LAUNCHER_PID" || rc=$?
-    echo "$rc"
+    LAUNCHER_RC=0
+    wait "$LAUNCHER_PID" || LAUNCHER_RC=$?
 }
 
 # The record the stand-in game writes when started with exactly COMMAND_LINE
@@ -84,8 +83,8 @@ drv_expected_game_record() {
     printf 'cmdline=%s\ncwd=%s\n---\n' "$1" "$(e2e_winpath "$2")"
 }
 
-# drv_error_box TIMEOUT: waits for the launcher's error box; prints its text
-# and leaves where to click OK in BOX_OK_X/BOX_OK_Y (screen coordinates)
+# drv_error_box SECONDS: waits for the launcher's error box; leaves its text in
+# BOX_TEXT and where to click OK in BOX_OK_X/BOX_OK_Y (screen coordinates)
 drv_error_box() {
     local out
     out=$(wine "$WINE_MESSAGE_BOX_EXE" "$BOX_TITLE" "$(($1 * 1000))" 2>&1 | tr -d '\r') || {
@@ -94,7 +93,7 @@ drv_error_box() {
     }
     BOX_OK_X=$(sed -n 's/^ok=\([0-9-]*\) [0-9-]*$/\1/p' <<<"$out")
     BOX_OK_Y=$(sed -n 's/^ok=[0-9-]* \([0-9-]*\)$/\1/p' <<<"$out")
-    sed -n '/^text=/,/^ok=/p' <<<"$out" | sed -e '1s/^text=//' -e '$d'
+    BOX_TEXT=$(sed -n '/^text=/,/^ok=/p' <<<"$out" | sed -e '1s/^text=//' -e '$d')
 }
 
 # Clicks the error box's OK button, as a player would.

@@ -206,22 +206,31 @@ OK_X=$((122 + 57))
 OK_Y=$((410 + 16))
 
 # ---- sound ------------------------------------------------------------------
-# The null sink's monitor carries whatever the launcher plays. It only runs
-# while some stream is connected, so a recording is the sounds in order, not
-# a timeline.
+# The null sink's monitor carries whatever the launcher plays. A sink with no
+# stream stops, and so does its monitor; a stream of silence keeps it going,
+# so a recording is a timeline with nothing lost between the tracks.
 
 AUDIO_RATE=8000
 
 audio_record_start() { # FILE
-    parec --latency-msec=20 -d null.monitor --raw --format=s16le --rate=$AUDIO_RATE --channels=1 >"$1" &
+    pacat --playback --latency-msec=20 --raw --format=s16le --rate=$AUDIO_RATE --channels=1 \
+        --client-name=e2e-silence </dev/zero &
+    AUDIO_SILENCE_PID=$!
+    parec --latency-msec=20 -d null.monitor --raw --format=s16le --rate=$AUDIO_RATE --channels=1 \
+        --client-name=e2e-record >"$1" &
     AUDIO_RECORD_PID=$!
+    # the recording counts from its first sample on
+    e2e_poll 5 test -s "$1" || { say "no sound recorded from null.monitor"; return 1; }
 }
 
 audio_record_stop() {
-    [[ -n ${AUDIO_RECORD_PID:-} ]] || return 0
-    kill -INT "$AUDIO_RECORD_PID" 2>/dev/null
-    wait "$AUDIO_RECORD_PID" 2>/dev/null
+    local pid
+    for pid in ${AUDIO_RECORD_PID:-} ${AUDIO_SILENCE_PID:-}; do
+        kill -INT "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     AUDIO_RECORD_PID=
+    AUDIO_SILENCE_PID=
 }
 
 # audio_tones FILE FREQ...: the tones heard, in order ("880 440 880")

@@ -1,0 +1,447 @@
+# shellcheck shell=bash
+# The launcher's end-to-end scenarios, one function each (scenario_NAME), the
+# same for every platform. They run the real program on a virtual desktop
+# through a driver and check what the player and the game see: the windows by
+# their pixels, the game's command line and folder, zembra.ini, the error
+# box, the sound. run-scenario.sh runs one; tests/e2e/CMakeLists.txt makes a
+# ctest test of each function found here.
+#
+# Adding a platform: write tests/e2e/driver-NAME.sh defining the functions
+# below, then run `run-scenario.sh NAME SCENARIO` (or register the tests the
+# way CMakeLists.txt does for wine). scenario-lib.sh is sourced first: it
+# brings scripts/e2e-env.sh (Xvfb, openbox, PulseAudio null sink), the X
+# helpers (windows by name, keys, clicks, screenshots, pixels) and the sound
+# recording; a driver may use or replace any of them.
+#
+#   drv_prepare                    build what the scenarios need (run once, alone)
+#   drv_start_env                  bring up the desktop; set E2E_TMP, DISPLAY;
+#                                  paint the root window ROOT_RGB
+#   drv_cleanup                    stop everything drv_start_env and the
+#                                  launcher started (it runs from a trap)
+#   drv_install_launcher DIR       put the launcher program in DIR
+#   drv_install_game DIR LOCATION  put the stand-in game at LOCATION, a
+#                                  "\"-separated path relative to DIR
+#   drv_shown_path PATH            PATH as the launcher names it to the player
+#   drv_start_launcher DIR CWD     start DIR's launcher in CWD in the
+#                                  background; the game it starts must log to
+#                                  GAME_LOG and end when GAME_QUIT exists
+#   drv_launcher_running           is it still running?
+#   drv_wait_launcher_end SECONDS  wait for its end; its exit code in LAUNCHER_RC
+#   drv_expected_game_record CMDLINE DIR
+#                                  the record the game logs when started with
+#                                  the command line CMDLINE (as the launcher
+#                                  builds it, Windows rules) in folder DIR
+#   drv_error_box SECONDS          wait for the error box; its text in BOX_TEXT
+#   drv_error_box_ok               press its OK button
+#   drv_music_mark                 a mark in the launcher's music history
+#   drv_music_opened_since MARK    music files opened since MARK, by name, in order
+#   drv_music_plays_since MARK     how many plays started since MARK
+#   drv_music_stops_since MARK     how many stops since MARK
+#
+# The window names (MAIN_TITLE, OPTIONS_TITLE, BOX_TITLE), the screen size
+# and the art come from scenario-lib.sh and are the same on every platform.
+
+# ---- shared steps -----------------------------------------------------------
+
+# new_launcher_folder NAME: a fresh folder with the launcher in it
+new_launcher_folder() {
+    local dir=$E2E_TMP/$1
+    drv_install_launcher "$dir" || die "could not install the launcher in $dir"
+    printf '%s\n' "$dir"
+}
+
+# Waits for the splash and skips the countdown with Enter. Prints the
+# splash's window id.
+skip_countdown() {
+    local win
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    press_key "$win" Return || die "could not press Enter on the splash"
+    printf '%s\n' "$win"
+}
+
+# Lets the game end and the launcher close after it; checks both went well.
+end_game_and_launcher() {
+    game_quit
+    drv_wait_launcher_end 15 || die "the launcher did not end within 15 s of the game's end"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+}
+
+# folders_in DIR NAME...: those of the named folders that DIR holds
+folders_in() {
+    local dir=$1 name
+    shift
+    for name; do [[ -d $dir/$name ]] && printf ' %s' "$name"; done
+}
+
+# expect_one_game_start NAME CMDLINE DIR
+expect_one_game_start() {
+    check "$1: game started once with its command line and folder" \
+        "$(drv_expected_game_record "$2" "$3")" "$(game_records)"
+}
+
+# ---- scenarios --------------------------------------------------------------
+
+# No zembra.ini: the countdown runs its course, the default game starts in
+# its folder, the launcher waits for it, then saves every key.
+scenario_defaults_without_ini() {
+    local dir win started shown_ms game_ms
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    started=$(e2e_now_ms)
+    drv_start_launcher "$dir" "$dir"
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    shown_ms=$(ms_since "$started")
+    wait_game_started 20 || die "no game start within 20 s of the splash"
+    game_ms=$(($(ms_since "$started") - shown_ms))
+    say "splash after $shown_ms ms, game $game_ms ms later"
+    # 77 ticks of 50 ms; the lower bound leaves room for a late look at the window
+    check "the game starts after the countdown (3.85 s), not before 3 s: took $game_ms ms" yes \
+        "$( ((game_ms >= 3000 && game_ms <= 10000)) && echo yes || echo no)"
+
+    # while the game runs the launcher stays, and has not saved yet
+    check_that "launcher still running while the game runs" drv_launcher_running
+    check_that "splash still on screen while the game runs" window_viewable "$win"
+    check "zembra.ini not written while the game runs" no "$([[ -e $dir/zembra.ini ]] && echo yes || echo no)"
+    check_that "Fonts created" test -d "$dir/Fonts"
+    check_that "Music created" test -d "$dir/Music"
+
+    end_game_and_launcher
+    expect_one_game_start "defaults" "$DEFAULT_LOCATION" "$dir/Game/dunmark_x1"
+    check "zembra.ini holds all ten keys with their defaults" \
+        "$(saved_ini "$DEFAULT_LOCATION")" "$(ini_text "$dir/zembra.ini")"
+}
+
+# Flags in every written form reach the command line in table order; Enter
+# skips the countdown; the flags are saved back as 1 and 0.
+scenario_flags_from_file() {
+    local dir started
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    # on: 7, $10 (hexadecimal), -1, 1; off: 0, yes, 1.0, 0x0, 2147483648 (too large)
+    cat >"$dir/zembra.ini" <<'EOF'
+[PARAMETRES]
+bNoSC=2147483648
+bMFill=1
+bMSync=0x0
+bAutoMpSave=1.0
+bNormalMouse=-1
+bNoSound=yes
+bNoTerrainSound=$10
+bNoMusic=0
+bNoStartup=7
+EOF
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    started=$(e2e_now_ms)
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    local after_enter_ms
+    after_enter_ms=$(ms_since "$started")
+    check "Enter starts the game without the rest of the countdown: took $after_enter_ms ms" yes \
+        "$( ((after_enter_ms < 2500)) && echo yes || echo no)"
+    end_game_and_launcher
+    expect_one_game_start "flags" "$DEFAULT_LOCATION NoStartup NoTerrainSound NormalMouse MFill" \
+        "$dir/Game/dunmark_x1"
+    check "flags saved as 1 and 0, location added" \
+        "$(printf '[PARAMETRES]\nbNoSC=0\nbMFill=1\nbMSync=0\nbAutoMpSave=0\nbNormalMouse=1\nbNoSound=0\nbNoTerrainSound=1\nbNoMusic=0\nbNoStartup=1\n[GENERAL]\nsLocation=%s\n' "$DEFAULT_LOCATION")" \
+        "$(ini_text "$dir/zembra.ini")"
+}
+
+# Comments, other sections and other keys of zembra.ini survive the save.
+scenario_ini_other_content_survives() {
+    local dir
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    cat >"$dir/zembra.ini" <<'EOF'
+; settings of the launcher and of the game
+[Display]
+Width=800
+; a comment inside a section
+
+[GENERAL]
+sLanguage=ru
+sLocation=Game\dunmark_x1\dunmark_x1.exe
+[PARAMETRES]
+bMSync=1
+sNote=kept as written
+[Zeta]
+key=value
+EOF
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    expect_one_game_start "other content" "$DEFAULT_LOCATION MSync" "$dir/Game/dunmark_x1"
+    check "comments, other sections and keys kept; missing keys added to their section" \
+        "; settings of the launcher and of the game
+[Display]
+Width=800
+; a comment inside a section
+[GENERAL]
+sLanguage=ru
+sLocation=Game\\dunmark_x1\\dunmark_x1.exe
+[PARAMETRES]
+bMSync=1
+sNote=kept as written
+bNoStartup=0
+bNoMusic=0
+bNoTerrainSound=0
+bNoSound=0
+bNormalMouse=0
+bAutoMpSave=0
+bMFill=0
+bNoSC=0
+[Zeta]
+key=value" "$(ini_text "$dir/zembra.ini")"
+}
+
+# A relative Location is found from the launcher's working directory, not
+# from its own folder, and so is the game's working directory; a Location
+# without a folder starts the game in the launcher's working directory.
+# zembra.ini stays beside the program; Fonts and Music go to the working
+# directory.
+scenario_relative_location_from_other_folder() {
+    local n=0 location game_dir dir work
+    #        Location               the game's folder, under the case's folder
+    while read -r location game_dir; do
+        n=$((n + 1))
+        dir=$(new_launcher_folder "case$n/launcher")
+        work=$E2E_TMP/case$n/work
+        mkdir -p "$work"
+        drv_install_game "$work" "$location"
+        printf '[GENERAL]\nsLocation=%s\n' "$location" >"$dir/zembra.ini"
+        game_files_init
+        drv_start_launcher "$dir" "$work"
+        skip_countdown >/dev/null
+        wait_game_started 15 || die "$location: no game start within 15 s of Enter"
+        end_game_and_launcher
+        expect_one_game_start "$location" "$location" "$E2E_TMP/case$n/$game_dir"
+        check "$location: zembra.ini saved beside the program" \
+            "$(saved_ini "$location")" "$(ini_text "$dir/zembra.ini")"
+        check "$location: no zembra.ini in the working directory" no \
+            "$([[ -e $work/zembra.ini ]] && echo yes || echo no)"
+        check "$location: Fonts and Music in the working directory, not beside the program" \
+            "work: Fonts Music; launcher:" "work:$(folders_in "$work" Fonts Music); launcher:$(folders_in "$dir" Fonts Music)"
+    done <<'EOF'
+bin\game.exe                work/bin
+game.exe                    work
+..\side\tools\game.exe      side/tools
+EOF
+}
+
+# A Location with blanks is quoted on the command line, so the game gets its
+# whole path as the program name; its folder is the working directory.
+scenario_location_with_spaces() {
+    local dir location='Game Files\the game.exe'
+    dir=$(new_launcher_folder "launcher dir")
+    drv_install_game "$dir" "$location"
+    saved_ini "$location" bNoSound >"$dir/zembra.ini"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    expect_one_game_start "spaces" "\"$location\" NoSound" "$dir/Game Files"
+    check "zembra.ini keeps the Location unquoted" \
+        "$(saved_ini "$location" bNoSound)" "$(ini_text "$dir/zembra.ini")"
+}
+
+# A zembra.ini that cannot be written: the game still runs, then the error
+# box names the file, and after OK the launcher still ends.
+scenario_readonly_ini() {
+    local dir ini
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    ini=$dir/zembra.ini
+    saved_ini "$DEFAULT_LOCATION" bNoMusic >"$ini"
+    # chmod is no bar to root; an immutable file is
+    chattr +i "$ini" || die "chattr +i $ini failed (needs root and a file system with attributes)"
+    at_cleanup chattr -i "'$ini'"
+    check_that "the file really is unwritable" bash -c "! : >>'$ini'"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    expect_one_game_start "read-only settings" "$DEFAULT_LOCATION NoMusic" "$dir/Game/dunmark_x1"
+    game_quit
+    drv_error_box 15 || die "no error box within 15 s of the game's end"
+    check "error box text" "Unable to write to $(drv_shown_path "$ini")." "$BOX_TEXT"
+    check_that "launcher waits for OK" drv_launcher_running
+    drv_error_box_ok || die "could not press OK"
+    drv_wait_launcher_end 15 || die "the launcher did not end within 15 s of OK"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+    check "zembra.ini unchanged" "$(saved_ini "$DEFAULT_LOCATION" bNoMusic)" "$(ini_text "$ini")"
+}
+
+# Escape on the splash ends the launcher at once: nothing is started, the
+# settings are saved.
+scenario_escape_before_launch() {
+    local dir win
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    drv_start_launcher "$dir" "$dir"
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    press_key "$win" Escape || die "could not press Escape on the splash"
+    drv_wait_launcher_end 3 || die "the launcher did not end within 3 s of Escape"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+    check "no game started" 0 "$(game_record_count)"
+    check "settings saved" "$(saved_ini "$DEFAULT_LOCATION")" "$(ini_text "$dir/zembra.ini")"
+}
+
+# A game that cannot be started: the error box names Location and the
+# system's reason; after OK the launcher ends and saves.
+scenario_failed_start_box() {
+    local dir location='missing\nothere.exe'
+    dir=$(new_launcher_folder launcher)
+    saved_ini "$location" bMFill >"$dir/zembra.ini"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    drv_error_box 15 || die "no error box within 15 s of Enter"
+    local prefix="Unable to start the game \"$location\": "
+    check "error box text starts with the Location" "$prefix" "${BOX_TEXT:0:${#prefix}}"
+    check_that "error box text gives a reason: '$BOX_TEXT'" test "${#BOX_TEXT}" -gt "$((${#prefix} + 1))"
+    check_that "launcher waits for OK" drv_launcher_running
+    drv_error_box_ok || die "could not press OK"
+    drv_wait_launcher_end 15 || die "the launcher did not end within 15 s of OK"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+    check "nothing started" 0 "$(game_record_count)"
+    check "settings saved" "$(saved_ini "$location" bMFill)" "$(ini_text "$dir/zembra.ini")"
+}
+
+# Mid-countdown the screen shows the 640 x 480 splash centred (at (192,144)
+# on 1024 x 768), and its strip grows by 6 pixels a tick.
+scenario_splash_geometry_and_strip() {
+    local dir win shot1 shot2 w1 w2 x y
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    drv_start_launcher "$dir" "$dir"
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    x=$(((SCREEN_W - 640) / 2))
+    y=$(((SCREEN_H - 480) / 2))
+    sleep 1
+    shot1=$E2E_TMP/splash-1.png
+    shot2=$E2E_TMP/splash-2.png
+    screenshot "$shot1" || die "no screenshot"
+    sleep 0.5
+    screenshot "$shot2" || die "no screenshot"
+    check_that "still counting down at the second picture" drv_launcher_running
+    check_that "the splash art fills exactly 640x480 at ($x,$y)" splash_at "$shot1" "$x" "$y"
+    keep_picture "$shot1"
+    w1=$(strip_width "$shot1" "$x" "$y") || die "strip width unreadable in $shot1"
+    w2=$(strip_width "$shot2" "$x" "$y") || die "strip width unreadable in $shot2"
+    say "strip widths: $w1 then $w2"
+    check "strip width $w1 is a whole number of 6-pixel ticks in 6..456" yes \
+        "$( ((w1 % 6 == 0 && w1 >= 6 && w1 <= 456)) && echo yes || echo no)"
+    check "strip width $w2 is a whole number of ticks and grew from $w1" yes \
+        "$( ((w2 % 6 == 0 && w2 > w1 && w2 <= 462)) && echo yes || echo no)"
+    press_key "$win" Escape
+    drv_wait_launcher_end 5 || die "the launcher did not end within 5 s of Escape"
+}
+
+# Space held during the countdown opens the options screen; rows 1 and 7 and
+# OK commit NoStartup and MFill, the countdown starts again from 0, and the
+# game and zembra.ini get exactly those switches.
+scenario_options_rows_and_ok() {
+    local dir main opts shot x y width_before width_after boxes ok_at elapsed game_ms
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    drv_start_launcher "$dir" "$dir"
+    main=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    read -r x y < <(window_origin "$main")
+    shot=$E2E_TMP/countdown.png
+    # let the strip grow first, so a restart from 0 shows
+    strip_past() { screenshot "$shot" && (($(strip_width "$shot" "$x" "$y") >= $1)); }
+    e2e_poll 5 strip_past 120 || die "the strip did not reach 120 px within 5 s"
+    width_before=$(strip_width "$shot" "$x" "$y")
+
+    focus_window "$main" || die "could not focus the splash"
+    xdotool keydown space
+    at_cleanup xdotool keyup space
+    opts=$(wait_window "$OPTIONS_TITLE" 5) || die "Space held: no options screen within 5 s"
+    xdotool keyup space
+    check_that "the splash is hidden while the options screen shows" wait_window_gone "$main" 2
+    check_that "no game started before the options screen" test "$(game_record_count)" -eq 0
+    read -r x y < <(window_origin "$opts")
+    check "options screen centred" "192 144" "$x $y"
+
+    click "$opts" "$OPTION_ROW_X" "$(option_row_y 1)"
+    click "$opts" "$OPTION_ROW_X" "$(option_row_y 7)"
+    shot=$E2E_TMP/options-rows-1-and-7.png
+    boxes_are() { screenshot "$shot" && [[ $(option_boxes "$shot" "$x" "$y" 2>/dev/null) == "$1" ]]; }
+    e2e_poll 3 boxes_are "on off off off off off on off off"
+    boxes=$(option_boxes "$shot" "$x" "$y")
+    check "check boxes after clicking rows 1 and 7" "on off off off off off on off off" "$boxes"
+    keep_picture "$shot"
+
+    ok_at=$(e2e_now_ms)
+    click "$opts" "$OK_X" "$OK_Y"
+    main=$(wait_window "$MAIN_TITLE" 5) || die "OK: the splash did not come back within 5 s"
+    shot=$E2E_TMP/countdown-again.png
+    screenshot "$shot" || die "no screenshot"
+    elapsed=$(ms_since "$ok_at")
+    check_that "the options screen is gone" window_gone "$opts"
+    width_after=$(strip_width "$shot" "$x" "$y") || die "strip width unreadable after OK"
+    say "strip $width_before px before Space, $width_after px ${elapsed} ms after OK"
+    # one tick of 6 px per 50 ms since OK at most, and one more for rounding
+    check "the countdown starts again from 0 ($width_after px ${elapsed} ms after OK; $width_before before)" yes \
+        "$( ((width_after < width_before && width_after <= 6 * (elapsed / 50 + 1))) && echo yes || echo no)"
+
+    wait_game_started 15 || die "no game start within 15 s of OK"
+    game_ms=$(ms_since "$ok_at")
+    check "a whole countdown after OK before the game starts: $game_ms ms" yes \
+        "$( ((game_ms >= 3000)) && echo yes || echo no)"
+    end_game_and_launcher
+    expect_one_game_start "options" "$DEFAULT_LOCATION NoStartup MFill" "$dir/Game/dunmark_x1"
+    check "zembra.ini holds the committed switches" \
+        "$(saved_ini "$DEFAULT_LOCATION" bNoStartup bMFill)" "$(ini_text "$dir/zembra.ini")"
+}
+
+# Music: after the launch, with Scroll Lock on, Music's files play in a loop,
+# mp3 before wav; Scroll Lock off stops them, on again starts them again.
+# Nothing plays during the countdown.
+scenario_music_scroll_lock() {
+    local dir mark opened rec heard
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    mkdir -p "$dir/Music"
+    # two short tones told apart by pitch: a.wav 440 Hz, b.mp3 880 Hz
+    sox -n -r 22050 -c 1 "$dir/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
+    sox -n -r 22050 -c 1 "$dir/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
+    set_scroll_lock on || die "could not turn Scroll Lock on"
+
+    drv_start_launcher "$dir" "$dir"
+    local win
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    sleep 1
+    check "nothing opened during the countdown" "" "$(drv_music_opened_since 0)"
+    mark=$(drv_music_mark)
+    rec=$E2E_TMP/music-on.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    press_key "$win" Return || die "could not press Enter on the splash"
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+
+    # b.mp3, a.wav, b.mp3, a.wav: the list in order, then from its start again
+    opened_four() { (($(drv_music_opened_since "$mark" | wc -l) >= 4)); }
+    e2e_poll 15 opened_four || die "not four music files opened within 15 s: $(drv_music_opened_since "$mark" | tr '\n' ' ')"
+    check "files opened in order, in a loop" "b.mp3 a.wav b.mp3 a.wav" \
+        "$(drv_music_opened_since "$mark" | head -n 4 | tr '\n' ' ' | sed 's/ $//')"
+    set_scroll_lock off || die "could not turn Scroll Lock off"
+    audio_record_stop
+    heard=$(audio_tones "$rec" 440 880) || die "the recording holds sounds that were not played"
+    check "heard the mp3 then the wav then the mp3 again" "880 440 880" "$(cut -d' ' -f1-3 <<<"$heard")"
+
+    # a music step comes every 500 ms: after one, nothing more may start
+    sleep 0.7
+    mark=$(drv_music_mark)
+    rec=$E2E_TMP/music-off.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    sleep 1.5
+    audio_record_stop
+    check "no file opened with Scroll Lock off" "" "$(drv_music_opened_since "$mark")"
+    check "no play started with Scroll Lock off" 0 "$(drv_music_plays_since "$mark")"
+    check "silence with Scroll Lock off" silence "$(audio_tones "$rec" 440 880)"
+
+    mark=$(drv_music_mark)
+    set_scroll_lock on || die "could not turn Scroll Lock on again"
+    plays_again() { (($(drv_music_plays_since "$mark") >= 1)); }
+    check_that "Scroll Lock on again: music plays again within 2 s" e2e_poll 2 plays_again
+    end_game_and_launcher
+    check "one game start" 1 "$(game_record_count)"
+}
