@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -266,9 +267,14 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
 }
 
 NativeWindow* CreateNativeWindow(TForm& form) {
+    // The window's class carries the application title, which taskbars and docks show
+    // for the program; SDL reads it from the environment, which the game must not inherit.
+    const char* previousClass = std::getenv("SDL_VIDEO_X11_WMCLASS");
+    if (!previousClass && Application) setenv("SDL_VIDEO_X11_WMCLASS", Application->Title.c_str(), 1);
     SDL_Window* sdlWindow =
         SDL_CreateWindow(form.Caption().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, form.ClientWidth(),
                          form.ClientHeight(), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!previousClass) unsetenv("SDL_VIDEO_X11_WMCLASS");
     if (!sdlWindow) Fatal("cannot create a window");
     auto* window = new NativeWindow;
     window->form = &form;

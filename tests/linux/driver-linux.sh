@@ -1,0 +1,124 @@
+# shellcheck shell=bash
+# Scenario driver for the native Linux build: build/linux/zembra on the test
+# desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null sink; no
+# wine). The stand-in game is tests/linux/testgame.c; launcher_trace.c,
+# preloaded into the launcher, names the music it opens and plays and the
+# text of its error boxes. The functions are the ones tests/e2e/scenarios.sh
+# lists for a driver.
+
+LINUX_LAUNCHER=${ZEMBRA_LINUX:-$E2E_REPO/build/linux/zembra}
+LINUX_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/linux/e2e-tools}
+LINUX_SOURCES=$E2E_REPO/tests/linux
+
+drv_prepare() {
+    [[ -x $LINUX_LAUNCHER ]] ||
+        { say "no $LINUX_LAUNCHER: build it with cmake --preset linux && cmake --build --preset linux"; return 1; }
+    mkdir -p "$LINUX_TOOLS" || return 1
+    cc -O2 -Wall -Wextra -Werror -o "$LINUX_TOOLS/testgame" "$LINUX_SOURCES/testgame.c" || return 1
+    cc -O2 -Wall -Wextra -Werror -shared -fPIC -o "$LINUX_TOOLS/launcher_trace.so" \
+        "$LINUX_SOURCES/launcher_trace.c" -ldl || return 1
+}
+
+drv_start_env() {
+    [[ -x $LINUX_TOOLS/testgame && -f $LINUX_TOOLS/launcher_trace.so ]] ||
+        { say "test programs missing in $LINUX_TOOLS: run the prepare step (run-scenario.sh --prepare)"; return 1; }
+    e2e_make_tmp && e2e_start_x && e2e_start_wm && e2e_start_audio || return 1
+    xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' ${ROOT_RGB//,/ })"
+    LAUNCHER_TRACE=$E2E_TMP/launcher-trace.log
+    : >"$LAUNCHER_TRACE"
+}
+
+drv_cleanup() {
+    [[ -n ${LAUNCHER_PID:-} ]] && e2e_stop_pid "$LAUNCHER_PID"
+    e2e_cleanup
+}
+
+drv_install_launcher() {
+    mkdir -p "$1" && cp "$LINUX_LAUNCHER" "$1/zembra"
+}
+
+# The game is a native program even where its name ends in .exe: the launcher
+# runs native programs itself and only hands Windows ones to wine.
+drv_install_game() {
+    local path
+    path=$1/$(unix_rel "$2")
+    mkdir -p "$(dirname "$path")" && cp "$LINUX_TOOLS/testgame" "$path"
+}
+
+# The launcher keeps its own path in Windows form, so that the settings
+# rules find its folder; messages name files that way.
+drv_shown_path() {
+    local p
+    p=$(realpath -m -- "$1") || return 1
+    printf '%s\n' "${p//\//\\}"
+}
+
+drv_start_launcher() {
+    local dir=$1 cwd=$2
+    LAUNCHER_LOG=$E2E_TMP/launcher.log
+    (
+        cd "$cwd" || exit 1
+        export TESTGAME_LOG=$GAME_LOG TESTGAME_QUIT=$GAME_QUIT TESTGAME_SECONDS=$GAME_SECONDS_MAX
+        export ZEMBRA_TEST_TRACE=$LAUNCHER_TRACE LD_PRELOAD=$LINUX_TOOLS/launcher_trace.so
+        exec "$dir/zembra"
+    ) >"$LAUNCHER_LOG" 2>&1 &
+    LAUNCHER_PID=$!
+}
+
+drv_launcher_running() { kill -0 "$LAUNCHER_PID" 2>/dev/null; }
+
+drv_wait_launcher_end() {
+    e2e_poll "$1" e2e_pid_gone "$LAUNCHER_PID" || return 1
+    LAUNCHER_RC=0
+    wait "$LAUNCHER_PID" || LAUNCHER_RC=$?
+    LAUNCHER_PID=
+}
+
+# What the game gets from CMDLINE as the launcher splits it (the C runtime's
+# rules; the scenarios quote only the program name): the program with "/"
+# for "\", then one argument per word.
+drv_expected_game_record() {
+    local line=$1 program rest word
+    if [[ $line == \"* ]]; then
+        line=${line#\"}
+        program=${line%%\"*}
+        rest=${line#*\"}
+    else
+        program=${line%% *}
+        rest=${line#"$program"}
+    fi
+    printf 'program=%s\n' "$(unix_rel "$program")"
+    for word in $rest; do printf 'arg=%s\n' "$word"; done
+    printf 'cwd=%s\n---\n' "$(realpath -m -- "$2")"
+}
+
+# SDL names its message box in a text encoding that xdotool does not read;
+# xwininfo does.
+box_window() {
+    xwininfo -root -tree | awk -v name="\"$BOX_TITLE\":" '$2 == name || index($0, " " name " ") {print $1; exit}' |
+        grep . && return 0
+    return 1
+}
+
+box_shown() {
+    grep -q '^end-box$' "$LAUNCHER_TRACE" && box_window >/dev/null && window_viewable "$(box_window)"
+}
+
+drv_error_box() {
+    e2e_poll "$1" box_shown || { say "no error box within $1 s"; return 1; }
+    BOX_WINDOW=$(box_window)
+    BOX_TEXT=$(sed -n '/^box /,/^end-box$/p' "$LAUNCHER_TRACE" | sed -n 's/^text //p')
+    local title
+    title=$(sed -n 's/^box //p' "$LAUNCHER_TRACE" | head -n 1)
+    [[ $title == "$BOX_TITLE" ]] || { say "error box titled '$title'"; return 1; }
+}
+
+# The box's one button is its default: Return presses it.
+drv_error_box_ok() {
+    press_key "$BOX_WINDOW" Return
+}
+
+drv_music_mark() { wc -l <"$LAUNCHER_TRACE"; }
+drv_music_opened_since() { tail -n +"$(($1 + 1))" "$LAUNCHER_TRACE" | sed -n 's/^open //p'; }
+drv_music_plays_since() { tail -n +"$(($1 + 1))" "$LAUNCHER_TRACE" | grep -c '^play$'; }
+drv_music_stops_since() { tail -n +"$(($1 + 1))" "$LAUNCHER_TRACE" | grep -c '^stop$'; }

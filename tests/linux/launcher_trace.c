@@ -1,0 +1,104 @@
+/*
+ * Preloaded into the Linux launcher by the end-to-end tests: notes what it asks
+ * of the sound mixer and what its error boxes say, then lets the real library
+ * do it. Lines go to the file named by ZEMBRA_TEST_TRACE:
+ *
+ *   open <file name>      Mix_LoadMUS, the file's name without its folder
+ *   play                  Mix_PlayMusic
+ *   stop                  Mix_HaltMusic while music plays
+ *   box <title>           SDL_ShowSimpleMessageBox, then its text on
+ *   text <line>           one line each
+ *   end-box
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static void *next_symbol(const char *name)
+{
+    void *symbol = dlsym(RTLD_NEXT, name);
+    if (symbol == NULL) {
+        fprintf(stderr, "launcher_trace: no %s: %s\n", name, dlerror());
+        abort();
+    }
+    return symbol;
+}
+
+static void note(const char *text)
+{
+    const char *path = getenv("ZEMBRA_TEST_TRACE");
+    if (path == NULL || *path == '\0')
+        return;
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    ssize_t ignored = write(fd, text, strlen(text));
+    (void)ignored;
+    close(fd);
+}
+
+void *Mix_LoadMUS(const char *file)
+{
+    static void *(*real)(const char *);
+    if (real == NULL)
+        real = (void *(*)(const char *))next_symbol("Mix_LoadMUS");
+    const char *slash = strrchr(file, '/');
+    char line[4096];
+    snprintf(line, sizeof line, "open %s\n", slash ? slash + 1 : file);
+    note(line);
+    return real(file);
+}
+
+int Mix_PlayMusic(void *music, int loops)
+{
+    static int (*real)(void *, int);
+    if (real == NULL)
+        real = (int (*)(void *, int))next_symbol("Mix_PlayMusic");
+    note("play\n");
+    return real(music, loops);
+}
+
+int Mix_PlayingMusic(void);
+
+int Mix_HaltMusic(void)
+{
+    static int (*real)(void);
+    static int (*playing)(void);
+    if (real == NULL) {
+        real = (int (*)(void))next_symbol("Mix_HaltMusic");
+        playing = (int (*)(void))next_symbol("Mix_PlayingMusic");
+    }
+    if (playing())
+        note("stop\n");
+    return real();
+}
+
+int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *message, void *window)
+{
+    static int (*real)(unsigned, const char *, const char *, void *);
+    if (real == NULL)
+        real = (int (*)(unsigned, const char *, const char *, void *))next_symbol("SDL_ShowSimpleMessageBox");
+    size_t size = strlen(title) + strlen(message) * 2 + 64;
+    char *text = malloc(size);
+    if (text != NULL) {
+        char *p = text;
+        p += sprintf(p, "box %s\n", title);
+        const char *line = message;
+        for (;;) {
+            const char *end = strchr(line, '\n');
+            size_t length = end ? (size_t)(end - line) : strlen(line);
+            p += sprintf(p, "text %.*s\n", (int)length, line);
+            if (end == NULL)
+                break;
+            line = end + 1;
+        }
+        strcpy(p, "end-box\n");
+        note(text);
+        free(text);
+    }
+    return real(flags, title, message, window);
+}

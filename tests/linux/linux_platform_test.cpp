@@ -1,0 +1,239 @@
+// The Linux side of os.h and of the settings file, against the real system: processes,
+// folders, fonts and the file replacement.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/os.h"
+#include "platform/sdl/atomic_file.h"
+#include "platform/sdl/sdl_fonts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A scratch folder that is also the working directory while the test runs.
+class InScratchFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zembra-linux-test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        char cwd[PATH_MAX];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        previous_ = cwd;
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+        savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath_.c_str(), 1);
+        unsetenv("TESTGAME_LOG");
+        if (chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous_;
+        fs::remove_all(root_);
+    }
+
+    os::ProcessStart Run(const std::string& commandLine, const std::optional<std::string>& folder) {
+        os::ProcessInfo info;
+        os::ProcessStart start = os::StartProcess(commandLine, folder, os::StartupInfo{}, info);
+        if (start.started) os::WaitForProcess(info);
+        return start;
+    }
+
+    fs::path root_;
+    std::string previous_;
+    std::string savedPath_;
+};
+
+using StartProcess = InScratchFolder;
+
+TEST_F(StartProcess, RelativeProgramIsFoundFromTheLaunchersFolderAndRunsInItsOwn) {
+    fs::create_directories("Game/dunmark_x1");
+    fs::copy_file(ZEMBRA_TESTGAME, "Game/dunmark_x1/dunmark_x1.exe");
+    setenv("TESTGAME_LOG", (root_ / "game.log").c_str(), 1);
+    setenv("TESTGAME_SECONDS", "0", 1);
+    // A descriptor the launcher holds open without close-on-exec must not reach the game.
+    int leaked = open(ZEMBRA_TESTGAME, O_RDONLY);
+    ASSERT_GE(leaked, 3);
+
+    os::ProcessStart start = Run("Game\\dunmark_x1\\dunmark_x1.exe NoStartup \"two words\"", "Game\\dunmark_x1");
+    close(leaked);
+
+    ASSERT_TRUE(start.started) << start.error;
+    EXPECT_EQ(ReadText(root_ / "game.log"), "program=Game/dunmark_x1/dunmark_x1.exe\narg=NoStartup\narg=two words\n"
+                                            "cwd=" + (root_ / "Game/dunmark_x1").string() + "\n---\n");
+}
+
+TEST_F(StartProcess, WithoutAFolderTheGameRunsInTheLaunchersWorkingDirectory) {
+    fs::copy_file(ZEMBRA_TESTGAME, "game");
+    setenv("TESTGAME_LOG", (root_ / "game.log").c_str(), 1);
+    setenv("TESTGAME_SECONDS", "0", 1);
+    ASSERT_TRUE(Run("game", std::nullopt).started);
+    EXPECT_EQ(ReadText(root_ / "game.log"), "program=game\ncwd=" + root_.string() + "\n---\n");
+}
+
+TEST_F(StartProcess, AWindowsProgramGoesThroughWineWithTheSameSwitchesAndFolder) {
+    // A stand-in for wine that notes how it was called.
+    fs::create_directories("bin");
+    WriteText("bin/wine", "#!/bin/sh\nprintf '%s\\n' \"$@\" \"$(pwd)\" > \"" + (root_ / "wine.log").string() + "\"\n");
+    fs::permissions("bin/wine", fs::perms::owner_all);
+    setenv("PATH", (root_ / "bin").c_str(), 1);
+    fs::create_directories("Game/x");
+    WriteText("Game/x/game.EXE", "MZ not for this system");
+
+    os::ProcessStart start = Run("Game\\x\\game.EXE NoMusic MFill", "Game\\x");
+    ASSERT_TRUE(start.started) << start.error;
+    EXPECT_EQ(ReadText(root_ / "wine.log"),
+              (root_ / "Game/x/game.EXE").string() + "\nNoMusic\nMFill\n" + (root_ / "Game/x").string() + "\n");
+}
+
+struct FailureCase {
+    const char* what;
+    std::string commandLine;
+    std::optional<std::string> folder;
+    std::string reason;
+};
+
+TEST_F(StartProcess, FailuresGiveTheReason) {
+    fs::create_directories("Game");
+    WriteText("Game/win.exe", "MZ");
+    WriteText("Game/notes.txt", "text");
+    fs::permissions("Game/notes.txt", fs::perms::owner_read | fs::perms::owner_write);
+    setenv("PATH", (root_ / "no-such-bin").c_str(), 1);
+    const std::vector<FailureCase> cases = {
+        {"missing program", "Game\\missing.exe", "Game", "No such file or directory"},
+        {"empty location", " NoStartup", std::nullopt, "No such file or directory"},
+        {"missing folder", "Game\\win.exe", "Nowhere", "cannot enter the folder \"Nowhere\": No such file or directory"},
+        {"Windows program without wine", "Game\\win.exe", "Game", "it is a Windows program and wine is not installed"},
+        {"not executable", "Game\\notes.txt", "Game", "Permission denied"},
+    };
+    for (const FailureCase& c : cases) {
+        os::ProcessStart start = Run(c.commandLine, c.folder);
+        EXPECT_FALSE(start.started) << c.what;
+        EXPECT_EQ(start.error, c.reason) << c.what;
+    }
+}
+
+using Folders = InScratchFolder;
+
+TEST_F(Folders, ListingMatchesExtensionsWithoutRegardToCaseAndIncludesFolders) {
+    fs::create_directories("Fonts/folder.ttf");
+    WriteText("Fonts/a.ttf", "");
+    WriteText("Fonts/B.TTF", "");
+    WriteText("Fonts/c.ttf.bak", "");
+    WriteText("Fonts/.hidden.ttf", "");
+    std::vector<std::string> names = os::ListDirectory("Fonts\\*.ttf");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden.ttf", "B.TTF", "a.ttf", "folder.ttf"}));
+    EXPECT_TRUE(os::ListDirectory("Missing\\*.ttf").empty());
+}
+
+TEST_F(Folders, MakeDirectoryTakesWindowsSeparatorsAndRefusesAnExistingFolder) {
+    ASSERT_TRUE(os::MakeDirectory("Music"));
+    EXPECT_FALSE(os::MakeDirectory("Music"));
+    EXPECT_TRUE(os::MakeDirectory("Music\\Inner"));
+    EXPECT_TRUE(fs::is_directory(root_ / "Music/Inner"));
+}
+
+TEST_F(Folders, ExecutablePathIsInWindowsForm) {
+    std::string path = os::ExecutablePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '\\');
+    EXPECT_EQ(path.find('/'), std::string::npos);
+}
+
+using SettingsFile = InScratchFolder;
+
+TEST_F(SettingsFile, WritesNormalisedTextAndLeavesAnUnchangedFileAlone) {
+    const std::string ini = (root_ / "zembra.ini").string();
+    ASSERT_TRUE(backend::WriteProfileString(ini, "GENERAL", "sLocation", "Game\\x.exe"));
+    ASSERT_TRUE(backend::WriteProfileString(ini, "PARAMETRES", "bNoMusic", "1"));
+    EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=Game\\x.exe\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
+    EXPECT_EQ(backend::ReadProfileString(ini, "parametres", "BNOMUSIC", "0"), "1");
+
+    WriteText(ini, "[GENERAL]\n\nsLocation = Game\\x.exe\n");
+    ASSERT_TRUE(backend::WriteProfileString(ini, "GENERAL", "sLocation", "Game\\x.exe"));
+    EXPECT_EQ(ReadText(ini), "[GENERAL]\n\nsLocation = Game\\x.exe\n");
+}
+
+TEST_F(SettingsFile, AWriteThatCannotReplaceTheFileFailsAndLeavesNoTrace) {
+    // A folder where the file should be: it can be neither read nor replaced.
+    fs::create_directories("zembra.ini");
+    EXPECT_FALSE(backend::WriteProfileString((root_ / "zembra.ini").string(), "GENERAL", "sLocation", "x"));
+    EXPECT_EQ(backend::ReadProfileString((root_ / "zembra.ini").string(), "GENERAL", "sLocation", "dflt"), "dflt");
+    // A file in a folder that does not exist.
+    EXPECT_FALSE(backend::WriteProfileString((root_ / "none/zembra.ini").string(), "GENERAL", "sLocation", "x"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(root_)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"zembra.ini"});
+}
+
+TEST_F(SettingsFile, ReplacementKeepsTheModeAndWritesThroughALink) {
+    WriteText("real.ini", "old");
+    fs::permissions("real.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.ini", "zembra.ini");
+    ASSERT_TRUE(ReplaceFileContents((root_ / "zembra.ini").string(), "new"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "zembra.ini"));
+    EXPECT_EQ(ReadText(root_ / "real.ini"), "new");
+    EXPECT_EQ(fs::status(root_ / "real.ini").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(SettingsFile, AnImmutableFileIsRefusedAndKept) {
+    const fs::path ini = root_ / "zembra.ini";
+    WriteText(ini, "[GENERAL]\r\nsLocation=a\r\n");
+    if (std::system(("chattr +i '" + ini.string() + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "chattr +i needs root and a file system with attributes";
+    }
+    bool written = backend::WriteProfileString(ini.string(), "GENERAL", "sLocation", "b");
+    std::system(("chattr -i '" + ini.string() + "'").c_str());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=a\r\n");
+}
+
+TEST(Fonts, ARegisteredFileIsFoundByItsFamily) {
+    const fs::path font = ZEMBRA_REGISTRATION_FONT;
+    if (!fs::exists(font)) GTEST_SKIP() << "no " << font << ": scripts/setup.sh extracts it";
+    EXPECT_FALSE(sdl::ChooseFont("PT Sans Caption", true).exact) << "the font is installed system-wide already";
+    EXPECT_TRUE(os::RegisterFont(font.string()));
+    sdl::FontChoice choice = sdl::ChooseFont("pt sans caption", true);
+    EXPECT_TRUE(choice.exact);
+    EXPECT_EQ(choice.file, font.string());
+}
+
+TEST(Fonts, AnUnknownFamilyFallsBackToACyrillicFace) {
+    sdl::FontChoice choice = sdl::ChooseFont("a_AlgeriusCapsNr", true);
+    EXPECT_FALSE(choice.exact);
+    EXPECT_FALSE(choice.file.empty());
+}
+
+TEST(Fonts, WhatIsNoFontIsRefused) {
+    EXPECT_FALSE(os::RegisterFont(ZEMBRA_TESTGAME));
+    EXPECT_FALSE(os::RegisterFont("/tmp"));
+    EXPECT_FALSE(os::RegisterFont("/no/such/font.ttf"));
+}
+
+}  // namespace
