@@ -18,3 +18,9 @@ step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitiz
 cmake --preset native-sanitize >/dev/null
 cmake --build --preset native-sanitize -j2
 ctest --preset native-sanitize -j2
+
+step "Windows build and end-to-end tests under wine"
+[[ -f build/win32/build.ninja ]] || cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j2
+cmake -S tests/e2e -B build/e2e -G Ninja >/dev/null
+ctest --test-dir build/e2e --output-on-failure

@@ -55,6 +55,9 @@ run_cleanup() {
 trap run_cleanup EXIT
 trap 'exit 130' INT TERM
 
+# what an earlier run kept would mislead
+[[ -n ${E2E_ARTIFACTS:-} ]] && rm -rf "$E2E_ARTIFACTS"
+
 started=$(e2e_now_ms)
 drv_start_env || die "the test desktop did not come up"
 say "$SCENARIO: desktop up in $(ms_since "$started") ms"

@@ -233,6 +233,11 @@ audio_record_stop() {
     AUDIO_SILENCE_PID=
 }
 
+# Sound streams into the sink other than the recording's own silence.
+audio_streams() {
+    pactl list sink-inputs 2>/dev/null | grep 'application.name = ' | grep -vc '"e2e-silence"'
+}
+
 # audio_tones FILE FREQ...: the tones heard, in order ("880 440 880")
 audio_tones() {
     local file=$1

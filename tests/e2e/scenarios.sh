@@ -422,6 +422,8 @@ scenario_music_scroll_lock() {
     e2e_poll 15 opened_four || die "not four music files opened within 15 s: $(drv_music_opened_since "$mark" | tr '\n' ' ')"
     check "files opened in order, in a loop" "b.mp3 a.wav b.mp3 a.wav" \
         "$(drv_music_opened_since "$mark" | head -n 4 | tr '\n' ' ' | sed 's/ $//')"
+    streaming() { (($(audio_streams) >= 1)); }
+    check_that "a sound stream from the launcher while it plays" e2e_poll 2 streaming
     set_scroll_lock off || die "could not turn Scroll Lock off"
     audio_record_stop
     heard=$(audio_tones "$rec" 440 880) || die "the recording holds sounds that were not played"

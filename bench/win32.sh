@@ -1,0 +1,270 @@
+#!/bin/bash
+# Measures the Windows launcher (build/win32/zembra.exe) under wine on a
+# virtual desktop and prints a table. Not a test: it only reports.
+#
+#   bash bench/win32.sh            (RUNS=N for more or fewer start-up runs)
+#
+# - first frame: from starting the process to its picture on the screen,
+#   seen from outside by bench/screen_wait polling screen pixels every 1 ms;
+#   against bench/minimal_win32.c (a window painted in one colour) in the
+#   same session; median of RUNS each, taken in turns.
+# - countdown: from the first frame, and from the first strip tick seen on
+#   the screen, to the game's start (the modification time of the log the
+#   stand-in game writes as it starts), against the nominal 3.85 s.
+# - peak memory: VmHWM of the launcher's process from /proc (wine's own
+#   libraries included) during the countdown and after an mp3 has played,
+#   with the minimal program's for scale.
+# - CPU: the launcher's CPU time (all its threads, from
+#   /proc/PID/task/*/schedstat) over WINDOW_S seconds while the game runs,
+#   scaled to a minute: with Scroll Lock off and an empty Music folder, with
+#   Scroll Lock off and an mp3 there, with the mp3 playing; the wineserver's
+#   alongside; and the same for paplay (pulseaudio-utils, decoding through
+#   libsndfile) playing the same file. All sound goes to a PulseAudio null
+#   sink; the sound server's own work is counted for none of them.
+# Needs scripts/setup.sh and the win32 build.
+set -uo pipefail
+
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/e2e-env.sh
+source "$REPO/scripts/e2e-env.sh"
+
+RUNS=${RUNS:-9}
+WINDOW_S=${WINDOW_S:-15}
+EXE=$REPO/build/win32/zembra.exe
+OUT=$REPO/build/bench
+ROOT_RGB=0,255,0
+MINIMAL_RGB=200,120,40
+
+die() { printf 'bench: %s\n' "$*" >&2; exit 1; }
+note() { printf 'bench: %s\n' "$*" >&2; }
+
+[[ -f $EXE ]] || die "no $EXE: cmake --preset win32 && cmake --build --preset win32"
+mkdir -p "$OUT"
+i686-w64-mingw32-gcc -O2 -Wall -mwindows -static -o "$OUT/minimal_win32.exe" "$REPO/bench/minimal_win32.c" ||
+    die "could not build minimal_win32.exe"
+cc -O2 -Wall -o "$OUT/screen_wait" "$REPO/bench/screen_wait.c" -lX11 || die "could not build screen_wait"
+GAME=$(e2e_build_testgame) || die "could not build the stand-in game"
+
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+e2e_start || die "the test desktop did not come up"
+xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' ${ROOT_RGB//,/ })"
+
+SCREEN_X=$(((1024 - 640) / 2))
+SCREEN_Y=$(((768 - 480) / 2))
+
+# Points of the splash art away from the strip and the version text, and the
+# strip's first column, as screen_wait stages.
+read -r SPLASH_STAGE TICK_STAGE MINIMAL_STAGE ROOT_STAGE < <(/usr/bin/python3 - "$REPO/assets" "$SCREEN_X" "$SCREEN_Y" "$MINIMAL_RGB" "$ROOT_RGB" <<'EOF'
+import sys
+from PIL import Image
+assets, sx, sy, minimal, root = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+bg = Image.open(f"{assets}/main_background.jpg").convert("RGB")
+strip = Image.open(f"{assets}/progress.jpg").convert("RGB")
+points = [(120, 80), (320, 200), (520, 330), (60, 420)]
+splash = "/".join(f"{sx + x},{sy + y},{','.join(map(str, bg.getpixel((x, y))))}" for x, y in points)
+tick = f"{sx + 18 + 3},{sy + 450},{','.join(map(str, strip.getpixel((3, 13))))}"
+mini = "/".join(f"{sx + x},{sy + y},{minimal}" for x, y in points)
+bare = "/".join(f"{sx + x},{sy + y},{root}" for x, y in points)
+print(splash, tick, mini, bare)
+EOF
+)
+[[ -n $ROOT_STAGE ]] || die "could not read the art"
+
+median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR+1)/2]; else print int((v[NR/2]+v[NR/2+1])/2)}'; }
+
+mtime_ms() { /usr/bin/python3 -c 'import os,sys; print(os.stat(sys.argv[1]).st_mtime_ns // 1000000)' "$1"; }
+
+# timed_start OUTFILE STAGE... -- PROGRAM ARGS...: starts the watcher, waits
+# until it sees the bare screen, then starts the program under wine; leaves
+# the start time in START_MS and the program's pid in PROG_PID.
+timed_start() {
+    local out=$1 stages=()
+    shift
+    while [[ $1 != -- ]]; do stages+=("$1"); shift; done
+    shift
+    "$OUT/screen_wait" 20000 "$ROOT_STAGE" "${stages[@]}" >"$out" &
+    WAIT_PID=$!
+    e2e_poll 5 grep -q '^stage 1 ' "$out" || die "the screen is not bare before a run"
+    START_MS=$(e2e_now_ms)
+    wine "$@" >/dev/null 2>&1 &
+    PROG_PID=$!
+}
+
+stage_ms() { awk -v n="$2" '$1 == "stage" && $2 == n {print $3}' "$1"; }
+
+LAUNCHER=$E2E_TMP/launcher
+mkdir -p "$LAUNCHER/Game/dunmark_x1"
+cp "$EXE" "$LAUNCHER/zembra.exe"
+cp "$GAME" "$LAUNCHER/Game/dunmark_x1/dunmark_x1.exe"
+cd "$LAUNCHER" || die "no $LAUNCHER"
+
+: >"$E2E_TMP/minimal.ms"
+: >"$E2E_TMP/launcher.ms"
+: >"$E2E_TMP/frame-to-game.ms"
+: >"$E2E_TMP/tick-to-game.ms"
+: >"$E2E_TMP/minimal.hwm"
+: >"$E2E_TMP/launcher.hwm"
+for ((run = 1; run <= RUNS; run++)); do
+    # the yardstick: it ends by itself after its first paint
+    timed_start "$E2E_TMP/wait.out" "$MINIMAL_STAGE" -- "$OUT/minimal_win32.exe"
+    if wait "$WAIT_PID"; then
+        echo $(($(stage_ms "$E2E_TMP/wait.out" 2) - START_MS)) >>"$E2E_TMP/minimal.ms"
+        awk '/VmHWM/ {print $2}' "/proc/$PROG_PID/status" >>"$E2E_TMP/minimal.hwm" 2>/dev/null
+    else
+        note "run $run: the minimal window was not seen"
+    fi
+    wait "$PROG_PID"
+
+    # the launcher: first frame, first tick, then the game, which ends at once
+    log=$E2E_TMP/game-$run.log
+    export TESTGAME_LOG TESTGAME_SECONDS=0
+    TESTGAME_LOG=$(e2e_winpath "$log")
+    rm -f "$LAUNCHER/zembra.ini"
+    timed_start "$E2E_TMP/wait.out" "$SPLASH_STAGE" "$TICK_STAGE" -- "$LAUNCHER/zembra.exe"
+    if wait "$WAIT_PID"; then
+        frame=$(stage_ms "$E2E_TMP/wait.out" 2)
+        tick=$(stage_ms "$E2E_TMP/wait.out" 3)
+        echo $((frame - START_MS)) >>"$E2E_TMP/launcher.ms"
+        awk '/VmHWM/ {print $2}' "/proc/$PROG_PID/status" >>"$E2E_TMP/launcher.hwm" 2>/dev/null
+        if e2e_poll 10 test -s "$log"; then
+            game=$(mtime_ms "$log")
+            echo $((game - frame)) >>"$E2E_TMP/frame-to-game.ms"
+            echo $((game - tick)) >>"$E2E_TMP/tick-to-game.ms"
+        else
+            note "run $run: the game did not start"
+        fi
+    else
+        note "run $run: the splash or its first tick was not seen"
+    fi
+    wait "$PROG_PID"
+    unset TESTGAME_LOG TESTGAME_SECONDS
+done
+
+MINIMAL_MS=$(median <"$E2E_TMP/minimal.ms")
+LAUNCHER_MS=$(median <"$E2E_TMP/launcher.ms")
+FRAME_TO_GAME=$(median <"$E2E_TMP/frame-to-game.ms")
+TICK_TO_GAME=$(median <"$E2E_TMP/tick-to-game.ms")
+MINIMAL_HWM=$(median <"$E2E_TMP/minimal.hwm")
+COUNTDOWN_HWM=$(median <"$E2E_TMP/launcher.hwm")
+
+# ---- CPU while the game runs ------------------------------------------------
+
+# CPU nanoseconds of every thread of PID so far
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
+
+# cpu_per_minute PID: CPU seconds PID uses per minute, over WINDOW_S seconds
+cpu_per_minute() {
+    local before after
+    before=$(cpu_ns "$1")
+    sleep "$WINDOW_S"
+    after=$(cpu_ns "$1")
+    kill -0 "$1" 2>/dev/null || { echo "n/a"; return; }
+    awk -v d=$((after - before)) -v w="$WINDOW_S" 'BEGIN {printf "%.4f\n", d / 1e9 * 60 / w}'
+}
+
+wineserver_pid() {
+    local pid
+    for pid in $(pidof wineserver32 wineserver64 wineserver 2>/dev/null); do
+        grep -qsz -x "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" && { echo "$pid"; return; }
+    done
+}
+
+scroll_lock_is() { xset q | grep -q "Scroll Lock: *$1"; }
+set_scroll_lock() { scroll_lock_is "$1" || xdotool key Scroll_Lock; e2e_poll 2 scroll_lock_is "$1"; }
+
+launcher_streams() { pactl list sink-inputs 2>/dev/null | grep -c 'application.name = "Varnholt Launcher"'; }
+
+# start_game_and_launcher: the launcher in $LAUNCHER, skipped to the game,
+# which runs until $E2E_TMP/quit exists; leaves the launcher's pid in
+# LAUNCHER_PID
+start_game_and_launcher() {
+    rm -f "$LAUNCHER/zembra.ini" "$E2E_TMP/quit" "$E2E_TMP/cpu-game.log"
+    TESTGAME_LOG=$(e2e_winpath "$E2E_TMP/cpu-game.log") TESTGAME_QUIT=$(e2e_winpath "$E2E_TMP/quit") \
+        TESTGAME_SECONDS=300 wine "$LAUNCHER/zembra.exe" >/dev/null 2>&1 &
+    LAUNCHER_PID=$!
+    local win
+    win=$(e2e_wait_window '^Varnholt Loader$' 15) || die "no splash"
+    xdotool windowactivate --sync "$win" && xdotool key Return
+    e2e_poll 10 test -s "$E2E_TMP/cpu-game.log" || die "the game did not start"
+    # past the first music step
+    sleep 1
+}
+
+end_game_and_launcher() {
+    : >"$E2E_TMP/quit"
+    e2e_poll 15 e2e_pid_gone "$LAUNCHER_PID" || note "the launcher did not end after the game"
+}
+
+# measure NAME PID: CPU seconds per minute of PID and of the wineserver over
+# WINDOW_S seconds, in CPU_NAME and SERVER_NAME
+measure() {
+    local server_before
+    note "measuring $WINDOW_S s: $1"
+    server_before=$(cpu_ns "${SERVER_PID:-0}")
+    printf -v "CPU_$1" '%s' "$(cpu_per_minute "$2")"
+    printf -v "SERVER_$1" '%s' "$(awk -v d=$(($(cpu_ns "${SERVER_PID:-0}") - server_before)) -v w="$WINDOW_S" \
+        'BEGIN {printf "%.4f\n", d / 1e9 * 60 / w}')"
+}
+
+set_scroll_lock off || die "Scroll Lock stays on"
+SERVER_PID=$(wineserver_pid)
+
+# music off and nothing to play
+rm -rf "$LAUNCHER/Music"
+start_game_and_launcher
+measure EMPTY "$LAUNCHER_PID"
+end_game_and_launcher
+
+# music off with a song there (the first music step opens, starts and stops
+# it), then on
+SONG=$E2E_TMP/song.mp3
+sox -n -r 44100 -c 2 "$SONG" synth 60 sine 440 vol 0.5 || die "sox could not make the mp3"
+mkdir -p "$LAUNCHER/Music"
+cp "$SONG" "$LAUNCHER/Music/song.mp3"
+start_game_and_launcher
+measure OFF "$LAUNCHER_PID"
+set_scroll_lock on || die "Scroll Lock stays off"
+e2e_poll 5 test "$(launcher_streams)" -ge 1 || note "no sound stream from the launcher"
+sleep 1
+measure ON "$LAUNCHER_PID"
+STREAMS_ON=$(launcher_streams)
+PLAYING_HWM=$(awk '/VmHWM/ {print $2}' "/proc/$LAUNCHER_PID/status")
+set_scroll_lock off
+end_game_and_launcher
+
+paplay "$SONG" &
+PLAYER_PID=$!
+sleep 1
+measure PLAYER "$PLAYER_PID"
+kill "$PLAYER_PID" 2>/dev/null
+wait "$PLAYER_PID" 2>/dev/null
+
+# ---- the table --------------------------------------------------------------
+
+EXE_BYTES=$(stat -c %s "$EXE")
+pct() { awk -v s="$1" 'BEGIN {if (s == "n/a") print "n/a"; else printf "%.3f %%", s / 60 * 100}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0 || a == "n/a") print "n/a"; else printf "%.2fx", a / b}'; }
+
+echo
+echo "Varnholt Launcher under wine ($(wine --version 2>/dev/null)), $RUNS start-up runs, medians"
+printf '%-46s %14s   %s\n' "measure" "value" "against"
+printf '%-46s %14s   %s\n' "first frame, launcher" "$LAUNCHER_MS ms" \
+    "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.30x)"
+printf '%-46s %14s   %s\n' "first frame to game start" "$FRAME_TO_GAME ms" "nominal 3850 ms"
+printf '%-46s %14s   %s\n' "first strip tick to game start, + 1 tick" "$((TICK_TO_GAME + 50)) ms" \
+    "nominal 3850 ms: $(awk -v m=$((TICK_TO_GAME + 50)) 'BEGIN {printf "%+.1f %%", (m - 3850) / 38.5}') (aim within 2 %)"
+printf '%-46s %14s   %s\n' "peak memory (VmHWM), launcher, countdown" "$COUNTDOWN_HWM kB" "minimal window $MINIMAL_HWM kB"
+printf '%-46s %14s   %s\n' "peak memory (VmHWM), launcher, mp3 played" "$PLAYING_HWM kB" ""
+printf '%-46s %14s   %s\n' "exe size" "$EXE_BYTES B" "aim < 1048576 B"
+printf '%-46s %14s   %s\n' "CPU per minute, game running, Music empty" "${CPU_EMPTY} s" \
+    "$(pct "$CPU_EMPTY") of a core (aim < 0.1 %); wineserver ${SERVER_EMPTY} s"
+printf '%-46s %14s   %s\n' "CPU per minute, game running, mp3 there, off" "${CPU_OFF} s" \
+    "$(pct "$CPU_OFF") of a core (aim < 0.1 %); wineserver ${SERVER_OFF} s"
+printf '%-46s %14s   %s\n' "CPU per minute, game running, mp3 playing" "${CPU_ON} s" \
+    "$(pct "$CPU_ON") of a core; $STREAMS_ON stream(s); wineserver ${SERVER_ON} s"
+printf '%-46s %14s   %s\n' "CPU per minute, paplay, same mp3" "${CPU_PLAYER} s" \
+    "launcher/paplay $(ratio "$CPU_ON" "$CPU_PLAYER") (aim <= 1.5x)"
+echo
+echo "first frame runs (ms): launcher $(tr '\n' ' ' <"$E2E_TMP/launcher.ms")| minimal $(tr '\n' ' ' <"$E2E_TMP/minimal.ms")"
+echo "first tick to game runs (ms): $(tr '\n' ' ' <"$E2E_TMP/tick-to-game.ms")"
