@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # results are read by scenarios.sh
 # Scenario driver for the Windows build: build/win32/zembra.exe under wine,
 # on the test desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null
 # sink, a private prefix with its own wineserver). The stand-in game is
@@ -6,7 +6,7 @@
 # lists for a driver.
 
 WINE_LAUNCHER_EXE=${ZEMBRA_EXE:-$E2E_REPO/build/win32/zembra.exe}
-WINE_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/e2e/tools}
+WINE_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/e2e/tools-wine}
 WINE_MESSAGE_BOX_EXE=$WINE_TOOLS/wine-message-box.exe
 
 # Builds the programs the scenarios use besides the launcher. Run once before

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # the names are read by scenarios.sh and the drivers
 # What every launcher scenario uses, whatever the platform: checks, the
 # stand-in game's log, zembra.ini text, the X display (keys, mouse, windows,
 # screenshots, pixels) and the sound sink. Sourced by run-scenario.sh before

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2317  # the small predicates are called through e2e_poll
 # The launcher's end-to-end scenarios, one function each (scenario_NAME), the
 # same for every platform. They run the real program on a virtual desktop
 # through a driver and check what the player and the game see: the windows by
@@ -397,7 +397,7 @@ scenario_options_rows_and_ok() {
 # mp3 before wav; Scroll Lock off stops them, on again starts them again.
 # Nothing plays during the countdown.
 scenario_music_scroll_lock() {
-    local dir mark opened rec heard
+    local dir mark rec heard
     dir=$(new_launcher_folder launcher)
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     mkdir -p "$dir/Music"
