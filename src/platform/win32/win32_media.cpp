@@ -10,6 +10,9 @@
 // first. A play that MCI refuses gets a failure notification posted by us, so done still
 // runs once and later. Closing the device drops its queue and destroys its window, which
 // discards notifications still in flight: nothing of the device runs after it is gone.
+// A stopped file is closed and opened again when next used: some MCI drivers (mp3 under
+// wine) keep an audio stream running for a stopped file, which costs CPU for as long as
+// the music stays off. Playing always starts from a seek to the start, so nothing is lost.
 // Not implemented: recording, tracks, time formats other than the device's default.
 
 #include <deque>
@@ -41,21 +44,36 @@ TMPNotifyValue NotifyValueOf(WPARAM flags) {
     }
 }
 
+// Opens a file on the device MCI picks from its extension (no device type named; not
+// shareable) and waits; throws the MCI error text.
+MCIDEVICEID OpenElement(const std::string& path) {
+    MCI_OPEN_PARMSA parameters{};
+    parameters.lpstrElementName = path.c_str();
+    MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    if (error != 0) throw EMCIDeviceError(MciErrorText(error));
+    return parameters.wDeviceID;
+}
+
+void CloseElement(MCIDEVICEID id) {
+    MCI_GENERIC_PARMS parameters{};
+    mciSendCommandA(id, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+}
+
 class MciDevice : public backend::MediaDevice {
 public:
-    MciDevice(MCIDEVICEID id, HWND window) : id_(id), window_(window) {
+    MciDevice(std::string path, MCIDEVICEID id, HWND window) : path_(std::move(path)), id_(id), window_(window) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
     ~MciDevice() override {
         pending_.clear();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        MCI_GENERIC_PARMS parameters{};
-        mciSendCommandA(id_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        if (id_ != 0) CloseElement(id_);
         DestroyWindow(window_);
     }
 
     void Seek(std::uint32_t position) override {
+        Reopen();
         // MCI needs a parameter block even for the start.
         MCI_SEEK_PARMS parameters{};
         if (position == 0) {
@@ -67,6 +85,7 @@ public:
     }
 
     void Play(std::function<void(TMPNotifyValue)> done) override {
+        Reopen();
         pending_.push_back(std::move(done));
         MCI_PLAY_PARMS parameters{};
         parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
@@ -76,8 +95,12 @@ public:
     }
 
     void Stop() override {
+        if (id_ == 0) return;
         MCI_GENERIC_PARMS parameters{};
         mciSendCommandA(id_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        // Closing aborts a play still waiting for its end; its notification still comes.
+        CloseElement(id_);
+        id_ = 0;
     }
 
     std::uint32_t Position() override { return Status(MCI_STATUS_POSITION); }
@@ -92,7 +115,12 @@ public:
     }
 
 private:
+    void Reopen() {
+        if (id_ == 0) id_ = OpenElement(path_);
+    }
+
     std::uint32_t Status(DWORD item) {
+        Reopen();
         MCI_STATUS_PARMS parameters{};
         parameters.dwItem = item;
         MCIERROR error = mciSendCommandA(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
@@ -101,7 +129,8 @@ private:
         return static_cast<std::uint32_t>(parameters.dwReturn);
     }
 
-    MCIDEVICEID id_;
+    std::string path_;
+    MCIDEVICEID id_;  // 0 while the stopped file is closed
     HWND window_;
     std::deque<std::function<void(TMPNotifyValue)>> pending_;
 };
@@ -141,20 +170,15 @@ namespace backend {
 
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     RegisterMediaWindowClass();
-    MCI_OPEN_PARMSA parameters{};
-    parameters.lpstrElementName = path.c_str();
-    // No device type: MCI picks it from the extension. Not shareable.
-    MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
-    if (error != 0) throw EMCIDeviceError(MciErrorText(error));
+    MCIDEVICEID id = OpenElement(path);
     HWND window = CreateWindowExW(0, MediaWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(),
                                   nullptr);
     if (!window) {
         DWORD windowError = GetLastError();
-        MCI_GENERIC_PARMS close{};
-        mciSendCommandA(parameters.wDeviceID, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&close));
+        CloseElement(id);
         throw EMCIDeviceError(win32::SystemErrorText(windowError));
     }
-    return std::make_unique<MciDevice>(parameters.wDeviceID, window);
+    return std::make_unique<MciDevice>(path, id, window);
 }
 
 }  // namespace backend
