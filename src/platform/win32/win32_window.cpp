@@ -40,18 +40,23 @@ COLORREF Resolve(TColor color) {
 
 // --- Canvas ---
 
-using FontKey = std::tuple<std::string, int, BYTE>;
+using FontKey = std::tuple<std::string, int, BYTE, int>;
 std::map<FontKey, HFONT> g_fonts;  // kept for the life of the process
+// Condensed width chosen for a caption that is too wide in its face, 0 for none.
+std::map<std::tuple<std::string, int, std::wstring, int>, int> g_squeezedWidths;
 
-HFONT FontFor(const TFont& font) {
+// averageWidth 0 is the face's own width; a smaller one gives condensed glyphs, from an
+// outline face (a bitmap face cannot be condensed).
+HFONT FontFor(const TFont& font, int averageWidth = 0) {
     const BYTE charset = font.Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
-    FontKey key{font.Name, font.Height, charset};
+    FontKey key{font.Name, font.Height, charset, averageWidth};
     auto it = g_fonts.find(key);
     if (it != g_fonts.end()) return it->second;
     std::wstring face = win32::Widen(font.Name, CP_UTF8);
     if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
-    HFONT handle = CreateFontW(-font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    HFONT handle = CreateFontW(-font.Height, averageWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                               averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                               face.c_str());
     g_fonts.emplace(key, handle);
     return handle;
 }
@@ -131,6 +136,7 @@ public:
                    TAlignment alignment, bool verticallyCentred) override {
         std::wstring wide = win32::Widen(text, CP_UTF8);
         if (HFONT handle = FontFor(font)) SelectObject(dc_, handle);
+        SqueezeToFit(font, wide, width);
         SetTextColor(dc_, Resolve(font.Color));
         RECT rect{x, y, x + width, y + height};
         UINT format = DT_SINGLELINE | DT_NOPREFIX;
@@ -140,6 +146,35 @@ public:
     }
 
 private:
+    // A face that stands in for a missing one may be wider than the text was laid out
+    // for; rather than cut the caption off, draw it with condensed glyphs, as wide as fit.
+    void SqueezeToFit(const TFont& font, const std::wstring& text, int width) {
+        auto key = std::make_tuple(font.Name, font.Height, text, width);
+        auto known = g_squeezedWidths.find(key);
+        int averageWidth = known != g_squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
+        g_squeezedWidths.emplace(key, averageWidth);
+        if (averageWidth > 0) {
+            if (HFONT condensed = FontFor(font, averageWidth)) SelectObject(dc_, condensed);
+        }
+    }
+
+    // 0 when the text fits in the face's own width.
+    int ChooseSqueezedWidth(const TFont& font, const std::wstring& text, int width) {
+        TEXTMETRICW metrics{};
+        if (TextWidth(text) <= width || !GetTextMetricsW(dc_, &metrics)) return 0;
+        for (int averageWidth = metrics.tmAveCharWidth - 1; averageWidth > 1; --averageWidth) {
+            SelectObject(dc_, FontFor(font, averageWidth));
+            if (TextWidth(text) <= width) return averageWidth;
+        }
+        return 1;
+    }
+
+    int TextWidth(const std::wstring& text) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent);
+        return extent.cx;
+    }
+
     HDC dc_;
     HGDIOBJ oldFont_;
     HDC pictureDc_ = nullptr;
