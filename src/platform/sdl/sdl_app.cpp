@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "sdl_fonts.h"
 #include "sdl_internal.h"
 #include "sdl_keys.h"
 
@@ -228,6 +229,7 @@ void Initialize(const std::string& title) {
     // Software drawing straight to the X server (shared memory), with no GL context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl::StartFontLoading();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fatal("cannot start the video system");
     State().postedEvent = SDL_RegisterEvents(1);
     if (State().postedEvent == static_cast<Uint32>(-1)) Fatal("cannot register an event type");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <future>
 #include <map>
 #include <set>
 #include <tuple>
@@ -25,9 +26,15 @@ void ReportOnce(const std::string& what) {
     if (reported.insert(what).second) std::fprintf(stderr, "zembra: %s\n", what.c_str());
 }
 
+// Loading fontconfig's configuration and caches takes tens of milliseconds; it starts at
+// program start on a thread of its own, while the pictures decode.
+std::shared_future<bool>& Loading() {
+    static std::shared_future<bool> loading = std::async(std::launch::async, [] { return FcInit() == FcTrue; }).share();
+    return loading;
+}
+
 FcConfig* Config() {
-    static bool initialised = FcInit() == FcTrue;
-    if (!initialised) return nullptr;
+    if (!Loading().get()) return nullptr;
     return FcConfigGetCurrent();
 }
 
@@ -70,6 +77,8 @@ void CloseAll() {
 }
 
 }  // namespace
+
+void StartFontLoading() { Loading(); }
 
 FontChoice ChooseFont(const std::string& family, bool cyrillic) {
     FontChoice choice = Match(family, cyrillic, family, false);

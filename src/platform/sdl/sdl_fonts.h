@@ -18,6 +18,9 @@ struct FontChoice {
     bool exact = false;  // the requested family itself, not a substitute
 };
 
+// Starts loading the font configuration in the background; the first font waits for it.
+void StartFontLoading();
+
 FontChoice ChooseFont(const std::string& family, bool cyrillic);
 
 // The font for drawing, cached; nullptr when none can be opened (reported once).

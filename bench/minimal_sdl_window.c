@@ -1,0 +1,41 @@
+/*
+ * The smallest SDL2 program that puts a 640 x 480 borderless window on screen with
+ * software drawing, as the Linux launcher does: the yardstick for its first frame and its
+ * memory. With ZEMBRA_BENCH set it prints the wall-clock time of its first frame, in
+ * microseconds, as "zembra-bench first-frame <us>" on stderr, then runs until killed.
+ */
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/time.h>
+
+int main(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "minimal_sdl_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window *window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                          SDL_WINDOW_BORDERLESS);
+    SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : NULL;
+    if (surface == NULL) {
+        fprintf(stderr, "minimal_sdl_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 40, 30, 60));
+    SDL_UpdateWindowSurface(window);
+    struct timeval now;
+    gettimeofday(&now, NULL);
+    if (getenv("ZEMBRA_BENCH"))
+        fprintf(stderr, "zembra-bench first-frame %lld\n", (long long)now.tv_sec * 1000000 + now.tv_usec);
+    for (;;) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) && event.type == SDL_QUIT)
+            break;
+    }
+    SDL_Quit();
+    return 0;
+}
