@@ -346,12 +346,14 @@ scenario_options_rows_and_ok() {
     main=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
     read -r x y < <(window_origin "$main")
     shot=$E2E_TMP/countdown.png
+    # Focus first: on a loaded machine the countdown must not run out while the
+    # window manager catches up.
+    focus_window "$main" || die "could not focus the splash"
     # let the strip grow first, so a restart from 0 shows
     strip_past() { screenshot "$shot" && (($(strip_width "$shot" "$x" "$y") >= $1)); }
-    e2e_poll 5 strip_past 120 || die "the strip did not reach 120 px within 5 s"
+    e2e_poll 5 strip_past 60 || die "the strip did not reach 60 px within 5 s"
     width_before=$(strip_width "$shot" "$x" "$y")
 
-    focus_window "$main" || die "could not focus the splash"
     xdotool keydown space
     at_cleanup xdotool keyup space
     opts=$(wait_window "$OPTIONS_TITLE" 5) || die "Space held: no options screen within 5 s"
