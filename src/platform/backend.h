@@ -51,6 +51,9 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value);
 
+// A path as the player knows it on this system, for messages.
+std::string DisplayPath(const std::string& path);
+
 // --- Media ---
 // One open media file. Errors are thrown as EMCIDeviceError with the platform's text.
 class MediaDevice {

@@ -7,5 +7,5 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    if (!backend::WriteProfileString(path_, section, key, value)) throw Exception("Unable to write to " + path_);
+    if (!backend::WriteProfileString(path_, section, key, value)) throw Exception("Unable to write to " + backend::DisplayPath(path_));
 }

@@ -45,12 +45,9 @@ drv_install_game() {
     mkdir -p "$(dirname "$path")" && cp "$LINUX_TOOLS/testgame" "$path"
 }
 
-# The launcher keeps its own path in Windows form, so that the settings
-# rules find its folder; messages name files that way.
+# Messages name files with the system's own separators.
 drv_shown_path() {
-    local p
-    p=$(realpath -m -- "$1") || return 1
-    printf '%s\n' "${p//\//\\}"
+    realpath -m -- "$1"
 }
 
 drv_start_launcher() {

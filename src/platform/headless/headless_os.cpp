@@ -60,6 +60,8 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     return true;
 }
 
+std::string DisplayPath(const std::string& path) { return path; }
+
 }  // namespace backend
 
 namespace headless {

@@ -112,4 +112,6 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     return ReplaceFileContents(file, updated);
 }
 
+std::string DisplayPath(const std::string& path) { return UnixPath(path); }
+
 }  // namespace backend

@@ -91,6 +91,8 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != FALSE;
 }
 
+std::string DisplayPath(const std::string& path) { return path; }
+
 std::vector<std::uint8_t> LoadResourceData(const std::string& name) {
     HMODULE module = GetModuleHandleW(nullptr);
     HRSRC found = FindResourceA(module, name.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
