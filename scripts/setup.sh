@@ -25,10 +25,12 @@ PACKAGES=(
     gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
     # end-to-end test desktop, sound and pictures
     xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
-    pulseaudio sox libsox-fmt-mp3 python3-pil fonts-dejavu-core
+    pulseaudio sox libsox-fmt-mp3 python3-pil python3-fonttools fonts-dejavu-core
     # Linux port (SDL2_mixer plays MIDI through libfluidsynth and this font)
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
     libx11-dev libxi-dev libjpeg62-turbo-dev timgm6mb-soundfont
+    # the condensed face the Linux build substitutes for a missing caption font
+    fonts-dejavu-extra
 )
 
 log() { printf 'setup: %s\n' "$*" >&2; }

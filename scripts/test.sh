@@ -1,6 +1,8 @@
 #!/bin/bash
 # Sets up the machine, builds everything and runs every test: core and screen tests
-# (also under ASan/UBSan), then the end-to-end tests of the real programs.
+# (also under ASan/UBSan), a bounded fuzz run, the Linux build's tests (its platform layer,
+# the settings file against the Windows functions, the shared end-to-end scenarios), then
+# the end-to-end tests of the Windows exe under wine.
 # The last lines are ctest's own summary.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -18,6 +20,14 @@ step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitiz
 cmake --preset native-sanitize >/dev/null
 cmake --build --preset native-sanitize -j2
 ctest --preset native-sanitize -j2
+
+step "fuzzing the settings-file parser and the flag rule"
+bash tests/fuzz/run.sh 20
+
+step "Linux build and its tests"
+cmake --preset linux >/dev/null
+cmake --build --preset linux -j2
+ctest --preset linux
 
 step "Windows build and end-to-end tests under wine"
 [[ -f build/win32/build.ninja ]] || cmake --preset win32 >/dev/null
