@@ -32,7 +32,7 @@ else
     cmake --preset linux >/dev/null
     cmake --build --preset linux -j2
     cp build/linux/zembra "$DEMO/"
-    cp build/linux/tests/linux/standin_game "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
+    cp build/linux/tests/linux/linux_testgame "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
 fi
 
 export TESTGAME_SECONDS=6
