@@ -3,7 +3,9 @@
 # while another program has the focus.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-pkg_check_modules(ZEMBRA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer fontconfig x11 xi)
+pkg_check_modules(ZEMBRA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf fontconfig x11 xi)
+# SDL2_mixer only for its header: the program loads the library on the first media open.
+pkg_check_modules(ZEMBRA_MIXER REQUIRED SDL2_mixer>=2.6)
 target_sources(zembra_toolkit PRIVATE
     src/platform/sdl/atomic_file.cpp
     src/platform/sdl/linux_files.cpp
@@ -13,8 +15,10 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/sdl/sdl_fonts.cpp
     src/platform/sdl/sdl_keys.cpp
     src/platform/sdl/sdl_media.cpp
+    src/platform/sdl/sdl_mixer_library.cpp
     src/platform/sdl/windows_command_line.cpp
     src/platform/sdl/x11_key_state.cpp
 )
-target_link_libraries(zembra_toolkit PUBLIC PkgConfig::ZEMBRA_SDL Threads::Threads)
+target_include_directories(zembra_toolkit PRIVATE ${ZEMBRA_MIXER_INCLUDE_DIRS})
+target_link_libraries(zembra_toolkit PUBLIC PkgConfig::ZEMBRA_SDL Threads::Threads ${CMAKE_DL_LIBS})
 zembra_embed_pictures(zembra_toolkit)

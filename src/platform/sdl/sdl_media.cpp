@@ -1,7 +1,6 @@
 // SDL backend: the media player over SDL2_mixer (mp3, wav, mid). The mixer has one music
 // channel, so one device plays at a time, as the launcher's single player needs.
 
-#include <SDL_mixer.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <optional>
 
 #include "sdl_internal.h"
+#include "sdl_mixer_library.h"
 #include "unix_path.h"
 
 namespace {
@@ -28,7 +28,8 @@ std::atomic<bool> Halting{false};
 
 void OnMusicFinished();
 
-const std::string& AudioError() {
+// Opens the sound output once; the reason it could not be opened, or nothing.
+const std::string& AudioError(const sdl::MixerLibrary& mixer) {
     static std::string error;
     static bool tried = false;
     if (tried) return error;
@@ -39,7 +40,7 @@ const std::string& AudioError() {
                                  "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
             struct stat info {};
             if (stat(font, &info) == 0) {
-                Mix_SetSoundFonts(font);
+                mixer.SetSoundFonts(font);
                 break;
             }
         }
@@ -48,18 +49,18 @@ const std::string& AudioError() {
         error = std::string("No sound device: ") + SDL_GetError();
         return error;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MID);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    mixer.Init(MIX_INIT_MP3 | MIX_INIT_MID);
+    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         error = std::string("No sound device: ") + Mix_GetError();
         return error;
     }
-    Mix_HookMusicFinished(OnMusicFinished);
+    mixer.HookMusicFinished(OnMusicFinished);
     return error;
 }
 
 class MixerDevice : public backend::MediaDevice {
 public:
-    MixerDevice(Mix_Music* music) : music_(music) {}
+    MixerDevice(const sdl::MixerLibrary& mixer, Mix_Music* music) : mixer_(mixer), music_(music) {}
 
     ~MixerDevice() override {
         *alive_ = false;
@@ -68,13 +69,13 @@ public:
             Halt();
             Playing = nullptr;
         }
-        Mix_FreeMusic(music_);
+        mixer_.FreeMusic(music_);
     }
 
     void Seek(std::uint32_t position) override {
         startAt_ = position;
         ended_ = false;
-        if (Playing == this && Mix_PlayingMusic()) Mix_SetMusicPosition(position / 1000.0);
+        if (Playing == this && mixer_.PlayingMusic()) mixer_.SetMusicPosition(position / 1000.0);
     }
 
     void Play(std::function<void(TMPNotifyValue)> done) override {
@@ -89,11 +90,11 @@ public:
         done_ = std::move(done);
         ended_ = false;
         if (superseded) Deliver(alive_, std::move(superseded), TMPNotifyValue::nvSuperseded);
-        if (Mix_PlayMusic(music_, 0) != 0) {
+        if (mixer_.PlayMusic(music_, 0) != 0) {
             Finish(PlayNumber, TMPNotifyValue::nvFailure);
             return;
         }
-        if (startAt_ > 0) Mix_SetMusicPosition(startAt_ / 1000.0);
+        if (startAt_ > 0) mixer_.SetMusicPosition(startAt_ / 1000.0);
     }
 
     void Stop() override {
@@ -105,13 +106,13 @@ public:
 
     std::uint32_t Position() override {
         if (ended_) return Length();
-        if (Playing != this || !Mix_PlayingMusic()) return startAt_;
-        double seconds = Mix_GetMusicPosition(music_);
+        if (Playing != this || !mixer_.PlayingMusic()) return startAt_;
+        double seconds = mixer_.GetMusicPosition(music_);
         return seconds < 0 ? 0 : static_cast<std::uint32_t>(std::lround(seconds * 1000));
     }
 
     std::uint32_t Length() override {
-        double seconds = Mix_MusicDuration(music_);
+        double seconds = mixer_.MusicDuration(music_);
         return seconds < 0 ? 0 : static_cast<std::uint32_t>(std::lround(seconds * 1000));
     }
 
@@ -140,12 +141,13 @@ private:
         });
     }
 
-    static void Halt() {
+    void Halt() {
         Halting = true;
-        Mix_HaltMusic();
+        mixer_.HaltMusic();
         Halting = false;
     }
 
+    const sdl::MixerLibrary& mixer_;
     Mix_Music* music_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::function<void(TMPNotifyValue)> done_;
@@ -174,11 +176,12 @@ std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     if (stat(file.c_str(), &info) != 0) throw EMCIDeviceError("Cannot open \"" + path + "\": " + std::strerror(errno));
     // SDL2_mixer crashes on a folder named like a MIDI file: only files go to it.
     if (!S_ISREG(info.st_mode)) throw EMCIDeviceError("Cannot open \"" + path + "\": it is not a file");
-    const std::string& audioError = AudioError();
+    const sdl::MixerLibrary& mixer = sdl::Mixer();
+    const std::string& audioError = AudioError(mixer);
     if (!audioError.empty()) throw EMCIDeviceError(audioError);
-    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    Mix_Music* music = mixer.LoadMUS(file.c_str());
     if (!music) throw EMCIDeviceError("Cannot play \"" + path + "\": " + Mix_GetError());
-    return std::make_unique<MixerDevice>(music);
+    return std::make_unique<MixerDevice>(mixer, music);
 }
 
 }  // namespace backend
