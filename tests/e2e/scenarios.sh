@@ -79,6 +79,41 @@ expect_one_game_start() {
         "$(drv_expected_game_record "$2" "$3")" "$(game_records)"
 }
 
+# Holds Space on the splash until the options screen shows. Prints the
+# options screen's window id.
+open_options_screen() {
+    local main opts
+    main=$(wait_window "$MAIN_TITLE" 15) || { say "the splash did not appear"; return 1; }
+    focus_window "$main" || return 1
+    xdotool keydown space
+    opts=$(wait_window "$OPTIONS_TITLE" 5)
+    xdotool keyup space
+    [[ -n $opts ]] || { say "Space held: no options screen within 5 s"; return 1; }
+    printf '%s\n' "${opts%%$'\n'*}"
+}
+
+# The options screen's captions, one a line, as caption_faces.py reads them:
+# NAME X Y W H HEIGHT R,G,B TEXT (the label's box in the window, the font's
+# height and colour, the text).
+options_caption_boxes() {
+    local n
+    local -a rows=(
+        "Убрать заставку"
+        "Выключить музыку"
+        "Выключить ландшафтные звуки"
+        "Выключить все звуки"
+        "Заменить курсор на стандартный"
+        "Автосохранение игры каждые 5 минут"
+        "Убрать черные пятна (для некоторых видеокарт)"
+        "Воспроизводить звук синхронно "
+        "NoSC"
+    )
+    for n in "${!rows[@]}"; do
+        printf 'row%d 128 %d 415 25 19 255,255,255 %s\n' $((n + 1)) $((96 + 32 * n)) "${rows[n]}"
+    done
+    printf 'heading 96 24 457 49 27 0,0,0 %s\n' "Дополнительные Опции"
+}
+
 # ---- scenarios --------------------------------------------------------------
 
 # No zembra.ini: the countdown runs its course, the default game starts in
@@ -450,4 +485,75 @@ scenario_music_scroll_lock() {
     check_that "Scroll Lock on again: music plays again within 2 s" e2e_poll 2 plays_again
     end_game_and_launcher
     check "one game start" 1 "$(game_record_count)"
+}
+
+# The options screen draws its captions in the family a_AlgeriusCapsNr when a
+# font of that name lies in Fonts: the launcher registers every Fonts\*.ttf
+# at start. The test's font is a free Cyrillic face (PT Serif, from Debian's
+# fonts-paratype) renamed to that family. The same launcher without it draws
+# the captions in whatever face the platform puts in its place, and says
+# nothing about it.
+scenario_fonts_register_caption_family() {
+    local original font run dir main opts at shot verdicts name want
+    local -A shots=() places=()
+    /usr/bin/python3 -c 'import fontTools, numpy, PIL' 2>/dev/null ||
+        die "/usr/bin/python3 lacks fontTools, numpy or PIL (Debian: python3-fonttools python3-numpy python3-pil)"
+    original=$(bash "$TESTS_E2E/paratype-font.sh") || die "no ParaType font to rename"
+    font=$E2E_TMP/caption-family.ttf
+    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$font" a_AlgeriusCapsNr ||
+        die "could not write a copy of $original named a_AlgeriusCapsNr"
+
+    # without the font first, so nothing a registration leaves behind can reach that run
+    for run in without with; do
+        dir=$(new_launcher_folder "$run-font/launcher")
+        drv_install_game "$dir" "$DEFAULT_LOCATION"
+        if [[ $run == with ]]; then
+            mkdir -p "$dir/Fonts" || die "could not make $dir/Fonts"
+            cp "$font" "$dir/Fonts/" || die "could not put the font in $dir/Fonts"
+        fi
+        game_files_init
+        drv_start_launcher "$dir" "$dir"
+        opts=$(open_options_screen) || die "$run the font: no options screen"
+        read -r -a at < <(window_origin "$opts")
+        shot=$E2E_TMP/options-$run-caption-font.png
+        options_drawn() { screenshot "$shot" && [[ $(option_boxes "$shot" "${at[@]}" 2>/dev/null) == "$1" ]]; }
+        e2e_poll 3 options_drawn "off off off off off off off off off" ||
+            die "$run the font: the options screen did not show its nine rows within 3 s"
+        shots[$run]=$shot
+        places[$run]=${at[*]}
+        keep_picture "$shot"
+        check "$run the font: nothing reported" "no box" \
+            "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+        # Escape twice, back to the splash and out. Keys, not a click on Close:
+        # under wine a click soon after the box reader ran is sometimes lost.
+        press_key "$opts" Escape || die "$run the font: could not press Escape on the options screen"
+        main=$(wait_window "$MAIN_TITLE" 5) || die "$run the font: Escape did not go back to the splash"
+        press_key "$main" Escape || die "$run the font: could not press Escape on the splash"
+        drv_wait_launcher_end 5 || die "$run the font: the launcher did not end within 5 s of Escape"
+        check "$run the font: launcher exit code" 0 "$LAUNCHER_RC"
+        check "$run the font: no game started" 0 "$(game_record_count)"
+    done
+
+    check "the options screen at the same place in both runs" "${places[without]}" "${places[with]}"
+    read -r -a at <<<"${places[with]}"
+    verdicts=$(options_caption_boxes | /usr/bin/python3 "$TESTS_E2E/caption_faces.py" \
+        "$ASSETS/options_background.jpg" "$font" "${shots[with]}" "${shots[without]}" "${at[@]}") ||
+        die "could not compare the captions"
+    # PT Serif sets row 7 wider than its 415-pixel box: drawn condensed or cut
+    # off, it cannot be held against the font's own rendering
+    while read -r name want; do
+        check "$name caption: the font with it, another face without, different between the runs" \
+            "$want" "$(sed -n "s/^$name //p" <<<"$verdicts")"
+    done <<'EOF_WANT'
+row1 face other differs
+row2 face other differs
+row3 face other differs
+row4 face other differs
+row5 face other differs
+row6 face other differs
+row7 wider wider differs
+row8 face other differs
+row9 face other differs
+heading face other differs
+EOF_WANT
 }
