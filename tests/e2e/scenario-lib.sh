@@ -135,7 +135,7 @@ unix_rel() { printf '%s\n' "${1//\\//}"; }
 wait_window() {
     local regex
     regex="^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$"
-    e2e_poll "${2:-10}" visible_window_named "$regex" || {
+    e2e_poll "${2:-10}" visible_window_named "$regex" >/dev/null || {
         say "no window named '$1' within ${2:-10}s"
         return 1
     }

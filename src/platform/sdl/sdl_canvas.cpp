@@ -36,21 +36,20 @@ void ReportOnce(bool& reported, const char* what) {
     std::fprintf(stderr, "zembra: %s: %s\n", what, SDL_GetError());
 }
 
-// The picture in the surface's own pixel format, converted on its first draw and kept.
-SDL_Surface* NativeSurface(const TPicture& picture, const SDL_PixelFormat* format) {
-    auto* cached = static_cast<SDL_Surface*>(picture.NativeCache.get());
-    if (cached && cached->format->format == format->format) return cached;
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.Rgb().data()),
-                                                          picture.Width(), picture.Height(), 24,
-                                                          picture.Width() * 3, SDL_PIXELFORMAT_RGB24);
-    if (!rgb) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurface(rgb, format, 0);
-    SDL_FreeSurface(rgb);
-    if (!converted) return nullptr;
-    picture.NativeCache = std::shared_ptr<void>(converted, [](void* surface) {
-        SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
+// The picture's own pixels as a surface, made on its first draw and kept. Blits convert
+// them to the window's format as they go: for a full-window picture that takes well
+// under a millisecond, and a converted copy would cost more memory than the pixels.
+SDL_Surface* PictureSurface(const TPicture& picture) {
+    if (auto* cached = static_cast<SDL_Surface*>(picture.NativeCache.get())) return cached;
+    const std::vector<std::uint8_t>& rgb = picture.Rgb();  // decoded here, the first time
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()),
+                                                              picture.Width(), picture.Height(), 24,
+                                                              picture.Width() * 3, SDL_PIXELFORMAT_RGB24);
+    if (!surface) return nullptr;
+    picture.NativeCache = std::shared_ptr<void>(surface, [](void* made) {
+        SDL_FreeSurface(static_cast<SDL_Surface*>(made));
     });
-    return converted;
+    return surface;
 }
 
 class SurfaceCanvas : public TCanvas {
@@ -69,8 +68,14 @@ public:
 
     void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
         static bool reported = false;
-        SDL_Surface* source = NativeSurface(picture, surface_->format);
-        if (!source) return ReportOnce(reported, "cannot convert a picture");
+        SDL_Surface* source = nullptr;
+        try {
+            source = PictureSurface(picture);
+        } catch (const Exception& error) {
+            // A picture that cannot be decoded is left out; the form still draws.
+            SDL_SetError("%s", error.Message().c_str());
+        }
+        if (!source) return ReportOnce(reported, "cannot draw a picture");
         SDL_Rect part{0, 0, std::min(width, picture.Width()), std::min(height, picture.Height())};
         SDL_Rect place{x, y, part.w, part.h};
         if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce(reported, "cannot draw a picture");
@@ -84,14 +89,21 @@ public:
         Rgb rgb = ResolveColor(font.Color);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{rgb.r, rgb.g, rgb.b, 255});
         if (!rendered) return ReportOnce(reported, "cannot draw text");
-        SDL_Rect place{x, y, rendered->w, rendered->h};
-        if (alignment == TAlignment::taCenter) place.x = x + (width - rendered->w) / 2;
+        // A caption wider than its label is drawn condensed to the label's width rather
+        // than cut off (a face may be wider than the one the text was laid out for).
+        const int drawnWidth = std::min(rendered->w, std::max(width, 1));
+        SDL_Rect place{x, y, drawnWidth, rendered->h};
+        if (alignment == TAlignment::taCenter) place.x = x + (width - drawnWidth) / 2;
         if (verticallyCentred) place.y = y + (height - rendered->h) / 2;
         // Text stays inside its label, and the label inside the form.
         SDL_Rect label{x, y, width, height}, clip;
         if (SDL_IntersectRect(&label, &client_, &clip)) {
             SDL_SetClipRect(surface_, &clip);
-            SDL_BlitSurface(rendered, nullptr, surface_, &place);
+            if (drawnWidth < rendered->w) {
+                SDL_BlitScaled(rendered, nullptr, surface_, &place);
+            } else {
+                SDL_BlitSurface(rendered, nullptr, surface_, &place);
+            }
             SDL_SetClipRect(surface_, &client_);
         }
         SDL_FreeSurface(rendered);
