@@ -25,7 +25,7 @@ PACKAGES=(
     gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
     # end-to-end test desktop, sound and pictures
     xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
-    pulseaudio sox libsox-fmt-mp3 python3-pil python3-fonttools fonts-dejavu-core
+    pulseaudio sox libsox-fmt-mp3 python3-pil python3-fonttools python3-numpy fonts-dejavu-core
     # Linux port (SDL2_mixer plays MIDI through libfluidsynth and this font)
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
     libx11-dev libxi-dev libjpeg62-turbo-dev timgm6mb-soundfont
@@ -200,6 +200,14 @@ wine_template_current() {
 
 if ! wine_template_current; then
     make_wine_template
+fi
+
+# ---- a Cyrillic font that is installed nowhere, for the font registration tests ----
+
+# Downloaded as a package file and unpacked under build/deps, never installed.
+if [[ ! -d $DEPS/fonts-paratype ]]; then
+    log "unpacking fonts-paratype for the font registration tests"
+    E2E_FONT_CACHE=$DEPS bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null
 fi
 
 log "ready"

@@ -6,11 +6,11 @@
 #
 #   paratype-font.sh [FILE]        FILE defaults to PTF55F.ttf (PT Serif)
 #
-# E2E_FONT_CACHE overrides the cache folder (build/e2e-fonts).
+# E2E_FONT_CACHE overrides the cache folder (build/deps, where setup puts it).
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-CACHE=${E2E_FONT_CACHE:-$REPO/build/e2e-fonts}
+CACHE=${E2E_FONT_CACHE:-$REPO/build/deps}
 PACKAGE=fonts-paratype
 FILE=${1:-PTF55F.ttf}
 UNPACKED=$CACHE/$PACKAGE
