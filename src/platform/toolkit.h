@@ -75,17 +75,21 @@ struct TFont {
     bool Cyrillic = true;  // character set used to pick a face that has the glyphs
 };
 
-// A decoded picture: rows of RGB bytes, top row first.
+// A JPEG picture. Its size is known, and its data checked, once it is made; its pixels
+// are decoded when first asked for, so a screen that is never shown costs neither the
+// decoding time nor the memory.
 class TPicture {
 public:
-    // Decodes a JPEG; throws Exception when the data is not a JPEG.
+    // Throws Exception when the data is not a JPEG.
     static std::shared_ptr<TPicture> FromJpeg(const std::uint8_t* data, std::size_t size);
     // A JPEG built into the program under this resource name.
     static std::shared_ptr<TPicture> FromResource(const std::string& name);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<std::uint8_t>& Rgb() const { return rgb_; }
+    // Rows of RGB bytes, top row first, decoded on the first call. Throws Exception when
+    // the data is damaged past its header.
+    const std::vector<std::uint8_t>& Rgb() const;
 
     // A platform's own copy of the pixels (a bitmap, a surface), made once on first draw.
     mutable std::shared_ptr<void> NativeCache;
@@ -93,7 +97,8 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> rgb_;
+    mutable std::vector<std::uint8_t> jpeg_;  // until decoded
+    mutable std::vector<std::uint8_t> rgb_;
 };
 
 // What a form paints on. Every draw is clipped to the form's client area.

@@ -1,0 +1,124 @@
+// Pictures: their size, and whether the data is a JPEG at all, are known once they are
+// made; their pixels come when first asked for, and stay the same on later calls.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/toolkit.h"
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+
+// Four quadrants, told apart in every channel: red | green over blue | white.
+Colour QuadrantColour(int x, int y, int width, int height) {
+    const bool right = x >= width / 2, bottom = y >= height / 2;
+    if (!bottom) return right ? Colour{0, 255, 0} : Colour{255, 0, 0};
+    return right ? Colour{255, 255, 255} : Colour{0, 0, 255};
+}
+
+std::vector<std::uint8_t> EncodeQuadrants(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < width; ++x) {
+            Colour c = QuadrantColour(x, static_cast<int>(info.next_scanline), width, height);
+            row[x * 3] = static_cast<std::uint8_t>(c.r);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(c.g);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(c.b);
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> jpeg(buffer, buffer + size);
+    std::free(buffer);
+    return jpeg;
+}
+
+TEST(Picture, SizeComesAtOnceAndPixelsAreRgbRowsFromTheTop) {
+    const int width = 48, height = 32;  // not square: a swapped width and height shows
+    const std::vector<std::uint8_t> jpeg = EncodeQuadrants(width, height);
+    std::shared_ptr<TPicture> picture = TPicture::FromJpeg(jpeg.data(), jpeg.size());
+    EXPECT_EQ(picture->Width(), width);
+    EXPECT_EQ(picture->Height(), height);
+
+    const std::vector<std::uint8_t>& rgb = picture->Rgb();
+    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3);
+    // The middle of each quadrant, away from the blur of the colour edges.
+    for (int y : {height / 4, height * 3 / 4}) {
+        for (int x : {width / 4, width * 3 / 4}) {
+            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            Colour want = QuadrantColour(x, y, width, height);
+            EXPECT_NEAR(pixel[0], want.r, 8) << "red at " << x << "," << y;
+            EXPECT_NEAR(pixel[1], want.g, 8) << "green at " << x << "," << y;
+            EXPECT_NEAR(pixel[2], want.b, 8) << "blue at " << x << "," << y;
+        }
+    }
+    const std::vector<std::uint8_t> first = rgb;
+    EXPECT_EQ(&picture->Rgb(), &rgb);
+    EXPECT_EQ(picture->Rgb(), first) << "a second call loses the pixels";
+}
+
+TEST(Picture, DataThatIsNoJpegIsRefusedWhenThePictureIsMade) {
+    const std::vector<std::uint8_t> jpeg = EncodeQuadrants(16, 16);
+    const std::string text = "not a picture";
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> data;
+    } cases[] = {
+        {"nothing", {}},
+        {"text", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"a JPEG cut off inside its header", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 40)},
+    };
+    for (const auto& c : cases) {
+        try {
+            TPicture::FromJpeg(c.data.data(), c.data.size());
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message().rfind("JPEG error: ", 0), 0u) << c.what << ": " << error.Message();
+        }
+    }
+}
+
+// The screens' controls are laid out for these sizes.
+TEST(Picture, EveryPictureBuiltIntoTheProgramDecodesAtItsSize) {
+    const struct {
+        const char* name;
+        int width, height;
+    } pictures[] = {
+        {"MAIN_BACKGROUND", 640, 480}, {"PROGRESS", 462, 27}, {"OPTIONS_BACKGROUND", 640, 480},
+        {"CHECK_ON", 25, 25},          {"CHECK_OFF", 25, 25}, {"BTN_OK", 115, 37},
+        {"BTN_CANCEL", 115, 37},       {"BTN_CLOSE", 115, 37},
+    };
+    for (const auto& p : pictures) {
+        std::shared_ptr<TPicture> picture = TPicture::FromResource(p.name);
+        EXPECT_EQ(picture->Width(), p.width) << p.name;
+        EXPECT_EQ(picture->Height(), p.height) << p.name;
+        EXPECT_EQ(picture->Rgb().size(), static_cast<std::size_t>(p.width) * p.height * 3) << p.name;
+    }
+}
+
+}  // namespace
