@@ -229,16 +229,21 @@ void Initialize(const std::string& title) {
     // Software drawing straight to the X server (shared memory), with no GL context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    sdl::StartFontLoading();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fatal("cannot start the video system");
+    // Only now: alongside SDL_Init, which keeps the X server busy too, the loading slowed
+    // it by about as much as it saved on a two-core machine. From here it overlaps making
+    // the screens and mapping the first window.
+    sdl::StartFontLoading();
     State().postedEvent = SDL_RegisterEvents(1);
     if (State().postedEvent == static_cast<Uint32>(-1)) Fatal("cannot register an event type");
-    sdl::StartKeyStateWatch();
 }
 
 void RunLoop() {
     Loop& loop = State();
     loop.quit = false;
+    // Once the main form is on screen rather than before: nothing asks for a key's state
+    // before the loop runs its first timer tick.
+    sdl::StartKeyStateWatch();
     while (!loop.quit) {
         FireDueTimers();
         RepaintDirtyWindows();

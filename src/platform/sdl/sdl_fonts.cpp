@@ -26,8 +26,8 @@ void ReportOnce(const std::string& what) {
     if (reported.insert(what).second) std::fprintf(stderr, "zembra: %s\n", what.c_str());
 }
 
-// Loading fontconfig's configuration and caches takes tens of milliseconds; it starts at
-// program start on a thread of its own, while the pictures decode.
+// Loading fontconfig's configuration and caches takes tens of milliseconds; it runs on a
+// thread of its own while the screens are made and the first window maps.
 std::shared_future<bool>& Loading() {
     static std::shared_future<bool> loading = std::async(std::launch::async, [] { return FcInit() == FcTrue; }).share();
     return loading;

@@ -27,7 +27,8 @@ void PaintWindow(backend::NativeWindow& window);
 // which SDL2_mixer reports on its audio thread). Returns at once.
 void Post(std::function<void()> work);
 
-// Starts counting Scroll Lock presses as early as possible (see x11_key_state.cpp).
+// Starts counting Scroll Lock presses (see x11_key_state.cpp), before the first key-state
+// question; that question opens the watch itself when it comes first.
 void StartKeyStateWatch();
 
 }  // namespace sdl
