@@ -58,7 +58,7 @@ Loop& State() {
 
 NativeWindow* WindowById(Uint32 id) {
     for (NativeWindow* window : State().windows) {
-        if (SDL_GetWindowID(window->window) == id) return window;
+        if (window->window && SDL_GetWindowID(window->window) == id) return window;
     }
     return nullptr;
 }
@@ -229,7 +229,14 @@ void Initialize(const std::string& title) {
     // Software drawing straight to the X server (shared memory), with no GL context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The windows' class carries the application title, which taskbars and docks show for
+    // the program. SDL reads it from the environment in SDL_Init, and only there; it is set
+    // just for that call, so that the game does not inherit it, while this is the only
+    // thread (the environment must not change while another thread may read it).
+    const bool classGiven = std::getenv("SDL_VIDEO_X11_WMCLASS") != nullptr;
+    if (!classGiven) setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fatal("cannot start the video system");
+    if (!classGiven) unsetenv("SDL_VIDEO_X11_WMCLASS");
     // Only now: alongside SDL_Init, which keeps the X server busy too, the loading slowed
     // it by about as much as it saved on a two-core machine. From here it overlaps making
     // the screens and mapping the first window.
@@ -273,19 +280,11 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
 }
 
+// The X window itself is made when its form is first shown, in place: a screen that is
+// never shown costs no window, and the splash does not wait for the options screen's.
 NativeWindow* CreateNativeWindow(TForm& form) {
-    // The window's class carries the application title, which taskbars and docks show
-    // for the program; SDL reads it from the environment, which the game must not inherit.
-    const char* previousClass = std::getenv("SDL_VIDEO_X11_WMCLASS");
-    if (!previousClass && Application) setenv("SDL_VIDEO_X11_WMCLASS", Application->Title.c_str(), 1);
-    SDL_Window* sdlWindow =
-        SDL_CreateWindow(form.Caption().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, form.ClientWidth(),
-                         form.ClientHeight(), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!previousClass) unsetenv("SDL_VIDEO_X11_WMCLASS");
-    if (!sdlWindow) Fatal("cannot create a window");
     auto* window = new NativeWindow;
     window->form = &form;
-    window->window = sdlWindow;
     State().windows.push_back(window);
     return window;
 }
@@ -294,7 +293,7 @@ void DestroyNativeWindow(NativeWindow* window) {
     Loop& loop = State();
     if (loop.captured == window) loop.captured = nullptr;
     loop.windows.erase(std::remove(loop.windows.begin(), loop.windows.end(), window), loop.windows.end());
-    SDL_DestroyWindow(window->window);
+    if (window->window) SDL_DestroyWindow(window->window);
     delete window;
 }
 
@@ -310,7 +309,14 @@ void ScreenSize(int& width, int& height) {
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = {0, 0, 0, 0};
-    SDL_SetWindowPosition(window->window, area.x + left, area.y + top);
+    if (window->window) {
+        SDL_SetWindowPosition(window->window, area.x + left, area.y + top);
+    } else {
+        const TForm& form = *window->form;
+        window->window = SDL_CreateWindow(form.Caption().c_str(), area.x + left, area.y + top, form.ClientWidth(),
+                                          form.ClientHeight(), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        if (!window->window) Fatal("cannot create a window");
+    }
     window->shown = true;
     SDL_ShowWindow(window->window);
     SDL_RaiseWindow(window->window);
@@ -321,7 +327,7 @@ void HideNativeWindow(NativeWindow* window) {
     window->shown = false;
     window->dirty = false;
     if (State().captured == window) SetMouseCapture(window, false);
-    SDL_HideWindow(window->window);
+    if (window->window) SDL_HideWindow(window->window);
 }
 
 void InvalidateNativeWindow(NativeWindow* window) { window->dirty = true; }
