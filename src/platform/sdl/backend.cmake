@@ -21,4 +21,7 @@ target_sources(zembra_toolkit PRIVATE
 )
 target_include_directories(zembra_toolkit PRIVATE ${ZEMBRA_MIXER_INCLUDE_DIRS})
 target_link_libraries(zembra_toolkit PUBLIC PkgConfig::ZEMBRA_SDL Threads::Threads ${CMAKE_DL_LIBS})
+# The C++ runtime linked in: the start then neither maps nor relocates all of the shared
+# libstdc++ (a megabyte resident and a few milliseconds) for the little the program uses.
+target_link_options(zembra_toolkit INTERFACE -static-libstdc++ -static-libgcc)
 zembra_embed_pictures(zembra_toolkit)
