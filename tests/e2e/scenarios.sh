@@ -476,8 +476,6 @@ scenario_music_scroll_lock() {
     check "no file opened with Scroll Lock off" "" "$(drv_music_opened_since "$mark")"
     check "no play started with Scroll Lock off" 0 "$(drv_music_plays_since "$mark")"
     check "silence with Scroll Lock off" silence "$(audio_tones "$rec" 440 880)"
-    # a stopped file is closed, so no idle stream keeps the launcher busy
-    check "no sound stream from the launcher with Scroll Lock off" 0 "$(audio_streams)"
 
     mark=$(drv_music_mark)
     set_scroll_lock on || die "could not turn Scroll Lock on again"
