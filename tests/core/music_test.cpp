@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ struct Sequence {
     std::vector<Event> events;
     std::vector<std::string> expectedLog;  // device calls and "error: <text>" for each error that got out
 };
+// Keeps test listings readable: the name instead of the bytes.
+void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.name; }
 
 // Runs the events as the main screen would: errors escape a step and are shown, once each.
 std::vector<std::string> RunSequence(const Sequence& sequence) {
