@@ -40,20 +40,6 @@ start_measured() {
 
 wait_first_frame() { e2e_poll 10 bash -c "grep -qs first-frame '$1'"; }
 
-# ---- first frame and memory: the minimal program
-minimal_ms=()
-minimal_kb=()
-for ((i = 0; i < RUNS; i++)); do
-    log=$E2E_TMP/minimal-$i.log
-    start_measured "$OUT/minimal_sdl_window" "$E2E_TMP" "$log"
-    wait_first_frame "$log"
-    sleep 0.3
-    minimal_ms+=($((($(first_frame_us "$log") - STARTED_US) / 1000)))
-    minimal_kb+=("$(peak_kb "$MEASURED_PID")")
-    e2e_stop_pid "$MEASURED_PID"
-done
-
-# ---- the launcher: first frame, countdown, memory (Escape-free: the game ends it)
 new_folder() {
     local dir=$E2E_TMP/$1
     mkdir -p "$dir/Game/dunmark_x1" "$dir/Music"
@@ -61,11 +47,27 @@ new_folder() {
     cp "$GAME" "$dir/Game/dunmark_x1/dunmark_x1.exe"
     echo "$dir"
 }
+
+# ---- first frame and memory: the minimal program, then the launcher (Escape-free: the
+# game ends it) with its countdown. Run by turns, so a machine that gets busier or
+# quieter during the runs weighs on both alike.
+minimal_ms=()
+minimal_kb=()
 launcher_ms=()
 launcher_kb=()
 countdown_ms=()
 for ((i = 0; i < RUNS; i++)); do
+    sleep 0.5  # the desktop settles after the last run's windows went
+    log=$E2E_TMP/minimal-$i.log
+    start_measured "$OUT/minimal_sdl_window" "$E2E_TMP" "$log"
+    wait_first_frame "$log"
+    sleep 0.3
+    minimal_ms+=($((($(first_frame_us "$log") - STARTED_US) / 1000)))
+    minimal_kb+=("$(peak_kb "$MEASURED_PID")")
+    e2e_stop_pid "$MEASURED_PID"
+
     dir=$(new_folder run-$i)
+    sleep 0.5
     log=$E2E_TMP/launcher-$i.log
     export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=0.5
     start_measured "$dir/zembra" "$dir" "$log"
