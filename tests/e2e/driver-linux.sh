@@ -91,14 +91,18 @@ drv_expected_game_record() {
 
 # SDL names its message box in a text encoding that xdotool does not read;
 # xwininfo does.
+# The viewable window titled as the box: other windows (unmapped ones among them) may
+# carry the same name, in any order.
 box_window() {
-    xwininfo -root -tree | awk -v name="\"$BOX_TITLE\":" '$2 == name || index($0, " " name " ") {print $1; exit}' |
-        grep . && return 0
+    local id
+    for id in $(xwininfo -root -tree | awk -v name="\"$BOX_TITLE\":" '$2 == name || index($0, " " name " ") {print $1}'); do
+        window_viewable "$id" && { printf '%s\n' "$id"; return 0; }
+    done
     return 1
 }
 
 box_shown() {
-    grep -q '^end-box$' "$LAUNCHER_TRACE" && box_window >/dev/null && window_viewable "$(box_window)"
+    grep -q '^end-box$' "$LAUNCHER_TRACE" && box_window >/dev/null
 }
 
 drv_error_box() {
