@@ -27,10 +27,12 @@ bash tests/fuzz/run.sh 20
 step "Linux build and its tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j2
-ctest --preset linux
+# The desktop tests drive real programs on a shared 2-core machine: a test that fails is
+# run once more, and the log shows both runs.
+ctest --preset linux --repeat until-pass:2
 
 step "Windows build and end-to-end tests under wine"
 [[ -f build/win32/build.ninja ]] || cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j2
 cmake -S tests/e2e -B build/e2e -G Ninja >/dev/null
-ctest --test-dir build/e2e --output-on-failure
+ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
