@@ -151,18 +151,6 @@ void EndSession() {
     if (g_foreignModalDepth == 0) Application->Shutdown();
 }
 
-void ForeignModalMessage(UINT message) {
-    switch (message) {
-        case WM_ENTERMENULOOP:
-        case WM_ENTERSIZEMOVE:
-            win32::EnterForeignModalLoop();
-            break;
-        case WM_EXITMENULOOP:
-        case WM_EXITSIZEMOVE:
-            win32::LeaveForeignModalLoop();
-            break;
-    }
-}
 
 LRESULT CALLBACK HelperWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -187,7 +175,7 @@ LRESULT CALLBACK HelperWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return Guarded([=]() -> LRESULT {
-        ForeignModalMessage(message);
+        win32::TrackForeignModalLoop(message);
         switch (message) {
             case WM_ACTIVATE:
                 // The owner can be activated (taskbar button, window manager): pass it on
@@ -293,6 +281,19 @@ void EnterForeignModalLoop() {
 void LeaveForeignModalLoop() {
     if (g_foreignModalDepth > 0 && --g_foreignModalDepth == 0 && g_helperWindow) {
         KillTimer(g_helperWindow, ModalTickTimerId);
+    }
+}
+
+void TrackForeignModalLoop(UINT message) {
+    switch (message) {
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            EnterForeignModalLoop();
+            break;
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            LeaveForeignModalLoop();
+            break;
     }
 }
 

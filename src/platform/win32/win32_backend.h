@@ -53,6 +53,8 @@ std::string SystemErrorText(DWORD code);
 // ended: while one runs, ticks are driven by a USER timer on the helper window.
 void EnterForeignModalLoop();
 void LeaveForeignModalLoop();
+// Enters or leaves one for the window system's menu and move/size loop messages.
+void TrackForeignModalLoop(UINT message);
 
 // Shows the owner window if it is not shown yet; called before a form appears.
 void ShowAppWindow();

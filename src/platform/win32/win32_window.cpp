@@ -303,11 +303,9 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
             return 0;
         case WM_ENTERMENULOOP:
         case WM_ENTERSIZEMOVE:
-            win32::EnterForeignModalLoop();
-            break;
         case WM_EXITMENULOOP:
         case WM_EXITSIZEMOVE:
-            win32::LeaveForeignModalLoop();
+            win32::TrackForeignModalLoop(message);
             break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
