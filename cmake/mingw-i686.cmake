@@ -1,39 +1,5 @@
-# Cross build for 32-bit Windows with Debian's mingw-w64 (i686).
+# Cross build for 32-bit Windows with Debian's mingw-w64 (i686): the product.
 # Usage: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ...
-#
-# Executables link libgcc and libstdc++ statically and import only system
-# DLLs. The compiler is the default (win32 thread model): no std::thread.
-# Libraries are looked up in the mingw sysroot and in the static libjpeg-turbo
-# that scripts/setup.sh builds (override with -DVARNHOLT_MINGW_DEPS=DIR).
-
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
-
 set(_mingw_triple i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${_mingw_triple}-gcc)
-set(CMAKE_CXX_COMPILER ${_mingw_triple}-g++)
-set(CMAKE_RC_COMPILER ${_mingw_triple}-windres)
-set(CMAKE_AR ${_mingw_triple}-ar CACHE FILEPATH "")
-set(CMAKE_RANLIB ${_mingw_triple}-ranlib CACHE FILEPATH "")
-
-# This file is read again for every try_compile, where cache values are not
-# set; the default depends only on where this file lives.
-if(NOT VARNHOLT_MINGW_DEPS)
-  get_filename_component(VARNHOLT_MINGW_DEPS
-    "${CMAKE_CURRENT_LIST_DIR}/../build/deps/libjpeg-mingw" ABSOLUTE)
-endif()
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VARNHOLT_MINGW_DEPS)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${_mingw_triple} ${VARNHOLT_MINGW_DEPS})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Host .pc files describe Linux libraries; only the cross-built ones apply.
-set(ENV{PKG_CONFIG_LIBDIR} "${VARNHOLT_MINGW_DEPS}/lib/pkgconfig")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_SYSTEM_PROCESSOR x86)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

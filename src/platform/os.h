@@ -29,10 +29,8 @@ bool RegisterFont(const std::string& path);
 // Whether a byte starts a double-byte character in the ANSI code page.
 bool IsLeadByte(unsigned char byte);
 
-// The process start-up record: zeroed, with its size.
-struct StartupInfo {
-    std::uint32_t cb = 68;
-};
+// The process start-up record: zeroed; the Windows backend gives it the system's own size.
+struct StartupInfo {};
 
 struct ProcessInfo {
     std::uintptr_t hProcess = 0;

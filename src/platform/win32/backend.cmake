@@ -1,5 +1,6 @@
-# Win32 backend: the product. Windows (or mingw-w64 i686 with cmake/mingw-i686.cmake);
-# the exe is linked statically and imports only system DLLs.
+# Win32 backend: the product. Windows, or mingw-w64 with cmake/mingw-i686.cmake (32-bit, the
+# exe players get first) or cmake/mingw-x86_64.cmake (64-bit); the exe is linked statically
+# and imports only system DLLs.
 enable_language(RC)
 
 target_sources(zembra_toolkit PRIVATE
@@ -21,13 +22,21 @@ endif()
 # Resources: the icon, the pictures, the version record and the manifest.
 include(${CMAKE_SOURCE_DIR}/cmake/Resources.cmake)
 set(_zembra_rc ${CMAKE_CURRENT_LIST_DIR}/zembra.rc)
-set(_zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/zembra.ico ${CMAKE_CURRENT_LIST_DIR}/zembra.manifest)
+# The manifest names the exe's own architecture.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ZEMBRA_MANIFEST_ARCH amd64)
+else()
+    set(ZEMBRA_MANIFEST_ARCH x86)
+endif()
+set(_zembra_generated ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zembra.manifest.in ${_zembra_generated}/zembra.manifest @ONLY)
+set(_zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/zembra.ico ${_zembra_generated}/zembra.manifest)
 foreach(item IN LISTS ZEMBRA_PICTURES)
     if(item MATCHES "\\.jpg$")
         list(APPEND _zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/${item})
     endif()
 endforeach()
 set_source_files_properties(${_zembra_rc} PROPERTIES
-    INCLUDE_DIRECTORIES "${CMAKE_SOURCE_DIR}/assets;${CMAKE_CURRENT_LIST_DIR}"
+    INCLUDE_DIRECTORIES "${CMAKE_SOURCE_DIR}/assets;${_zembra_generated};${CMAKE_CURRENT_LIST_DIR}"
     OBJECT_DEPENDS "${_zembra_rc_inputs}")
 set(ZEMBRA_PROGRAM_SOURCES ${_zembra_rc})

@@ -9,7 +9,9 @@
 #include "../os.h"
 #include "win32_backend.h"
 
-static_assert(sizeof(STARTUPINFOA) == 68, "os::StartupInfo::cb is the size of STARTUPINFOA");
+// The start-up record carries the system's own size for it: 68 bytes in the 32-bit exe,
+// larger in the 64-bit one.
+static_assert(sizeof(void*) != 4 || sizeof(STARTUPINFOA) == 68, "the 32-bit start-up record is 68 bytes");
 
 namespace os {
 
@@ -47,9 +49,9 @@ bool RegisterFont(const std::string& path) { return AddFontResourceA(path.c_str(
 bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
-                          const StartupInfo& startupInfo, ProcessInfo& processInfo) {
+                          const StartupInfo&, ProcessInfo& processInfo) {
     STARTUPINFOA startup{};
-    startup.cb = startupInfo.cb;
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     // CreateProcessA may write into the command line.
     std::vector<char> writable(commandLine.begin(), commandLine.end());
