@@ -1,6 +1,8 @@
 #!/bin/bash
-# Measures the Windows launcher (build/win32/zembra.exe) under wine on a
-# virtual desktop and prints a table. Not a test: it only reports.
+# Measures the Windows launcher under wine on a virtual desktop and prints a
+# table. Not a test: it only reports. The exe is that of the Windows flavour
+# the host runs (build/win32/zembra.exe where 32-bit code runs, otherwise
+# build/win64/zembra.exe; E2E_WINE_FLAVOUR=win32|win64 picks one).
 #
 #   bash bench/win32.sh            (RUNS=N for more or fewer start-up runs)
 #
@@ -21,7 +23,7 @@
 #   alongside; and the same for paplay (pulseaudio-utils, decoding through
 #   libsndfile) playing the same file. All sound goes to a PulseAudio null
 #   sink; the sound server's own work is counted for none of them.
-# Needs scripts/setup.sh and the win32 build.
+# Needs scripts/setup.sh and the build of the flavour.
 set -uo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,7 +32,7 @@ source "$REPO/scripts/e2e-env.sh"
 
 RUNS=${RUNS:-9}
 WINDOW_S=${WINDOW_S:-15}
-EXE=$REPO/build/win32/zembra.exe
+EXE=$REPO/build/$E2E_WINE_FLAVOUR/zembra.exe
 OUT=$REPO/build/bench
 ROOT_RGB=0,255,0
 MINIMAL_RGB=200,120,40
@@ -38,9 +40,9 @@ MINIMAL_RGB=200,120,40
 die() { printf 'bench: %s\n' "$*" >&2; exit 1; }
 note() { printf 'bench: %s\n' "$*" >&2; }
 
-[[ -f $EXE ]] || die "no $EXE: cmake --preset win32 && cmake --build --preset win32"
+[[ -f $EXE ]] || die "no $EXE: cmake --preset $E2E_WINE_FLAVOUR && cmake --build --preset $E2E_WINE_FLAVOUR"
 mkdir -p "$OUT"
-i686-w64-mingw32-gcc -O2 -Wall -mwindows -static -o "$OUT/minimal_win32.exe" "$REPO/bench/minimal_win32.c" ||
+"$E2E_MINGW_TRIPLE-gcc" -O2 -Wall -mwindows -static -o "$OUT/minimal_$E2E_WINE_FLAVOUR.exe" "$REPO/bench/minimal_win32.c" ||
     die "could not build minimal_win32.exe"
 cc -O2 -Wall -o "$OUT/screen_wait" "$REPO/bench/screen_wait.c" -lX11 || die "could not build screen_wait"
 GAME=$(e2e_build_testgame) || die "could not build the stand-in game"
@@ -107,7 +109,7 @@ cd "$LAUNCHER" || die "no $LAUNCHER"
 : >"$E2E_TMP/launcher.hwm"
 for ((run = 1; run <= RUNS; run++)); do
     # the yardstick: it ends by itself after its first paint
-    timed_start "$E2E_TMP/wait.out" "$MINIMAL_STAGE" -- "$OUT/minimal_win32.exe"
+    timed_start "$E2E_TMP/wait.out" "$MINIMAL_STAGE" -- "$OUT/minimal_$E2E_WINE_FLAVOUR.exe"
     if wait "$WAIT_PID"; then
         echo $(($(stage_ms "$E2E_TMP/wait.out" 2) - START_MS)) >>"$E2E_TMP/minimal.ms"
         awk '/VmHWM/ {print $2}' "/proc/$PROG_PID/status" >>"$E2E_TMP/minimal.hwm" 2>/dev/null
@@ -247,7 +249,7 @@ pct() { awk -v s="$1" 'BEGIN {if (s == "n/a") print "n/a"; else printf "%.3f %%"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0 || a == "n/a") print "n/a"; else printf "%.2fx", a / b}'; }
 
 echo
-echo "Varnholt Launcher under wine ($(wine --version 2>/dev/null)), $RUNS start-up runs, medians"
+echo "Varnholt Launcher, $E2E_WINE_FLAVOUR exe, under wine ($(wine --version 2>/dev/null)), $RUNS start-up runs, medians"
 printf '%-46s %14s   %s\n' "measure" "value" "against"
 printf '%-46s %14s   %s\n' "first frame, launcher" "$LAUNCHER_MS ms" \
     "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.30x)"

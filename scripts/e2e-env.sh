@@ -18,10 +18,37 @@
 # XDG_RUNTIME_DIR, PULSE_SERVER, PULSE_CLIENTCONFIG, E2E_TMP.
 # Set E2E_KEEP_TMP=1 to keep $E2E_TMP (logs, prefix) after cleanup.
 # Needs scripts/setup.sh to have run once on the machine.
+#
+# Windows flavour: E2E_WINE_FLAVOUR=win32 (the 32-bit exe under wine32) or win64 (the 64-bit
+# exe under wine64). By default the first one setup found this host can run, win32 first.
+# It picks the exe (build/FLAVOUR/zembra.exe), the prefix template, WINEARCH, the wine
+# loader that "wine" runs, and the mingw target the test programs are built for
+# (E2E_MINGW_TRIPLE, E2E_MINGW_TOOLCHAIN).
 
 E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$E2E_REPO/build/deps/wineprefix-template}
 E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
+
+# The Windows flavours setup made ready here, one a line, win32 first.
+e2e_ready_flavours() {
+    sed -n 's/^\(win[0-9]*\) ready$/\1/p' "$E2E_REPO/build/deps/windows-flavours" 2>/dev/null
+}
+
+E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-$(e2e_ready_flavours | head -n 1)}
+E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-win64}
+case $E2E_WINE_FLAVOUR in
+win32) E2E_MINGW_TRIPLE=i686-w64-mingw32 E2E_MINGW_TOOLCHAIN=$E2E_REPO/cmake/mingw-i686.cmake ;;
+win64)
+    E2E_MINGW_TRIPLE=x86_64-w64-mingw32 E2E_MINGW_TOOLCHAIN=$E2E_REPO/cmake/mingw-x86_64.cmake
+    # Debian's "wine" tries the 32-bit loader first
+    [[ :$PATH: == *":$E2E_REPO/scripts/wine64:"* ]] || PATH=$E2E_REPO/scripts/wine64:$PATH
+    ;;
+*)
+    printf 'e2e: E2E_WINE_FLAVOUR must be win32 or win64, not %s\n' "$E2E_WINE_FLAVOUR" >&2
+    return 2 2>/dev/null || exit 2
+    ;;
+esac
+export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN PATH
+E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$E2E_REPO/build/deps/wineprefix-$E2E_WINE_FLAVOUR}
 
 E2E_TMP=
 E2E_XVFB_PID=
@@ -139,7 +166,7 @@ e2e_new_prefix() {
     e2e_make_tmp || return 1
     local dst=$E2E_TMP/prefix inf_time
     if [[ ! -f $E2E_WINE_TEMPLATE/.template-complete ]]; then
-        e2e_log "no wine prefix template at $E2E_WINE_TEMPLATE: run scripts/setup.sh"
+        e2e_log "no $E2E_WINE_FLAVOUR wine prefix template at $E2E_WINE_TEMPLATE: run scripts/setup.sh (see build/deps/windows-flavours)"
         return 1
     fi
     # A newer wine would update the prefix in place, through the hard links.
@@ -157,7 +184,7 @@ e2e_new_prefix() {
     done < <(find "$dst" -type f -links +1 -regextype posix-extended \
         ! -iregex '.*/drive_c/.*\.(dll|exe|sys|drv|vxd|ocx|cpl|acm|tlb|nls|ds|ax|mod|com|msstyles|icm)' \
         -print0)
-    export WINEPREFIX=$dst WINEARCH=win32
+    export WINEPREFIX=$dst WINEARCH=$E2E_WINE_FLAVOUR
     export WINEDEBUG=${WINEDEBUG:--all}
     export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
 }
@@ -192,10 +219,10 @@ e2e_start() {
         e2e_warm_wine
 }
 
-# Builds tests/testgame with the mingw toolchain (once; later calls only
-# check it is current) and prints the path of testgame.exe.
+# Builds tests/testgame with the flavour's mingw toolchain (once; later calls
+# only check it is current) and prints the path of testgame.exe.
 e2e_build_testgame() {
-    local dir=$E2E_REPO/build/e2e-testgame
+    local dir=$E2E_REPO/build/e2e-testgame-$E2E_WINE_FLAVOUR
     mkdir -p "$dir"
     # tests running side by side share this build
     (
@@ -210,7 +237,7 @@ e2e_build_testgame_locked() {
         printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(testgame_only C)' \
             "add_subdirectory(\"$E2E_REPO/tests/testgame\" testgame)" >"$dir/CMakeLists.txt"
         cmake -S "$dir" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$E2E_REPO/cmake/mingw-i686.cmake" >"$dir/configure.log" 2>&1 || {
+            -DCMAKE_TOOLCHAIN_FILE="$E2E_MINGW_TOOLCHAIN" >"$dir/configure.log" 2>&1 || {
             e2e_log "configuring testgame failed; see $dir/configure.log"
             return 1
         }

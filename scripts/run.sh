@@ -3,7 +3,8 @@
 # small stand-in game that stays for a few seconds.
 #
 #   bash scripts/run.sh            the native Linux build (on Linux)
-#   bash scripts/run.sh --windows  the Windows exe under wine
+#   bash scripts/run.sh --windows  the Windows exe under wine: the 32-bit exe where this host
+#                                  runs 32-bit code, otherwise the 64-bit one
 #
 # With a display ($DISPLAY) the launcher opens there. Without one, a virtual display is
 # started; the countdown runs, a screenshot of the splash is saved and its path printed.
@@ -23,11 +24,18 @@ mkdir -p "$DEMO/Game/dunmark_x1" "$DEMO/Music"
 sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 0.4 pluck C4 synth 0.4 pluck E4 synth 0.4 pluck G4 \
     fade 0 1.2 0.3 2>/dev/null || sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 1.2 sine 440 fade 0 1.2 0.3
 
+source scripts/e2e-env.sh
 if [[ $platform == windows ]]; then
-    cmake --preset win32 >/dev/null
-    cmake --build --preset win32 -j2
-    cp build/win32/zembra.exe "$DEMO/"
-    cp build/win32/tests/testgame/testgame.exe "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
+    if [[ -z $(e2e_ready_flavours) ]]; then
+        echo "No Windows flavour runs on this host (build/deps/windows-flavours):" >&2
+        cat build/deps/windows-flavours >&2
+        exit 1
+    fi
+    echo "Running the $E2E_WINE_FLAVOUR exe under wine."
+    cmake --preset "$E2E_WINE_FLAVOUR" >/dev/null
+    cmake --build --preset "$E2E_WINE_FLAVOUR" -j2
+    cp "build/$E2E_WINE_FLAVOUR/zembra.exe" "$DEMO/"
+    cp "$(e2e_build_testgame)" "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
 else
     cmake --preset linux >/dev/null
     cmake --build --preset linux -j2
@@ -38,7 +46,6 @@ fi
 export TESTGAME_SECONDS=6
 export TESTGAME_LOG=$DEMO/game.log
 
-source scripts/e2e-env.sh
 headless=
 if [[ -z ${DISPLAY:-} ]]; then
     headless=1

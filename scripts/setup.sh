@@ -1,16 +1,23 @@
 #!/bin/bash
-# Prepares a Debian 12 machine (run as root) for building and testing the
-# launcher: Debian packages, a static libjpeg-turbo for mingw i686 and a
-# template wine prefix that end-to-end tests copy.
-# Safe to run again: each step checks first and does nothing when its result
-# is already there.
+# Prepares a Debian 12 machine (run as root) for building and testing the launcher: Debian
+# packages, a static libjpeg-turbo for each mingw target, and a template wine prefix per
+# Windows flavour that this host can run, which end-to-end tests copy.
+#
+# Windows flavours: win64 (the 64-bit exe under wine64) runs on every x86-64 host; win32
+# (the 32-bit exe under wine32) only where the host runs 32-bit code, which is found out by
+# trying. ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) act as if it cannot.
+# A failing Windows-only step never stops the native and Linux part: it says in one line
+# what failed and what is skipped. build/deps/windows-flavours then lists, one a line,
+# "FLAVOUR ready", "FLAVOUR skipped: REASON" (the host cannot run it) or "FLAVOUR failed:
+# REASON" (a setup step failed), for the scripts that run the Windows builds.
+#
+# Safe to run again: each step checks first and does nothing when its result is already
+# there.
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
-JPEG_PREFIX=$DEPS/libjpeg-mingw
-WINE_TEMPLATE=$DEPS/wineprefix-template
-TOOLCHAIN=$REPO/cmake/mingw-i686.cmake
+FLAVOURS_FILE=$DEPS/windows-flavours
 
 export DEBIAN_FRONTEND=noninteractive
 
@@ -18,12 +25,7 @@ PACKAGES=(
     # native build and unit tests
     cmake ninja-build g++ googletest libgtest-dev
     clang libclang-rt-14-dev
-    # Windows cross build
-    g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools dpkg-dev icoutils
-    # running the Windows build
-    wine wine32:i386
-    gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
-    # end-to-end test desktop, sound and pictures
+    # test desktop, sound and pictures (the Linux build's end-to-end tests use them too)
     xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
     pulseaudio sox libsox-fmt-mp3 python3-pil python3-fonttools python3-numpy fonts-dejavu-core
     # Linux port (SDL2_mixer plays MIDI through libfluidsynth and this font)
@@ -31,6 +33,16 @@ PACKAGES=(
     libx11-dev libxi-dev libjpeg62-turbo-dev timgm6mb-soundfont
     # the condensed face the Linux build substitutes for a missing caption font
     fonts-dejavu-extra
+)
+# Both Windows exes are built on every host; only running them depends on the host.
+WINDOWS_PACKAGES=(
+    g++-mingw-w64-i686 binutils-mingw-w64-i686
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+    mingw-w64-tools dpkg-dev icoutils
+    wine wine64 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+)
+WINDOWS32_PACKAGES=(
+    wine32:i386 gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
 )
 
 log() { printf 'setup: %s\n' "$*" >&2; }
@@ -57,31 +69,83 @@ apt_update() {
     apt_updated=1
 }
 
-# ---- Debian packages -------------------------------------------------------
-
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    log "adding the i386 architecture"
-    dpkg --add-architecture i386
-fi
-
-# One dpkg-query for all (one per package costs a second). Names without an
-# architecture mean the native one or "all".
-declare -A installed=()
-native_arch=$(dpkg --print-architecture)
-while IFS=$'\t' read -r name arch status; do
-    [[ $status == ii* ]] || continue
-    installed[$name:$arch]=1
-    [[ $arch == all || $arch == "$native_arch" ]] && installed[$name]=1
-done < <(dpkg-query -W -f='${Package}\t${Architecture}\t${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-    [[ -n ${installed[$pkg]:-} ]] || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
+# install_missing PACKAGE...: installs those not installed yet. One dpkg-query for all (one
+# per package costs a second). Names without an architecture mean the native one or "all".
+install_missing() {
+    local -A installed=()
+    local native_arch name arch status pkg missing=()
+    native_arch=$(dpkg --print-architecture)
+    while IFS=$'\t' read -r name arch status; do
+        [[ $status == ii* ]] || continue
+        installed[$name:$arch]=1
+        [[ $arch == all || $arch == "$native_arch" ]] && installed[$name]=1
+    done < <(dpkg-query -W -f='${Package}\t${Architecture}\t${db:Status-Abbrev}\n' "$@" 2>/dev/null || true)
+    for pkg in "$@"; do
+        [[ -n ${installed[$pkg]:-} ]] || missing+=("$pkg")
+    done
+    ((${#missing[@]})) || return 0
     apt_update
     wait_for_dpkg_lock
     log "installing: ${missing[*]}"
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# ---- what this host runs -----------------------------------------------------
+
+# A 93-byte static i386 Linux program that only exits with 0: the kernel runs it only where
+# 32-bit code runs at all (elsewhere exec fails with "Exec format error").
+runs_32bit_code() {
+    local probe rc=0
+    probe=$(mktemp "${TMPDIR:-/tmp}/varnholt-i386-probe.XXXXXX") || return 1
+    printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'`
+        `'\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'`
+        `'\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'`
+        `'\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'`
+        `'\x00\x80\x04\x08\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00'`
+        `'\x00\x10\x00\x00\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >"$probe"
+    chmod 700 "$probe"
+    "$probe" 2>/dev/null || rc=$?
+    rm -f "$probe"
+    return "$rc"
+}
+
+# "FLAVOUR ready" / "FLAVOUR skipped: REASON" / "FLAVOUR failed: REASON", collected here
+# and written at the end. The first verdict on a flavour stands.
+declare -A flavour_status=()
+skip_flavour() { # FLAVOUR REASON
+    [[ -z ${flavour_status[$1]:-} ]] || return 0
+    flavour_status[$1]="skipped: $2"
+    log "$1 skipped: $2"
+}
+fail_flavour() { # FLAVOUR WHAT_FAILED
+    [[ -z ${flavour_status[$1]:-} ]] || return 0
+    flavour_status[$1]="failed: $2"
+    log "$2: skipping the $1 flavour (its build or its tests under wine)"
+}
+
+if [[ ${ZEMBRA_NO_32BIT:-} == 1 ]]; then
+    skip_flavour win32 "ZEMBRA_NO_32BIT=1 (acting as if this host cannot run 32-bit code)"
+elif ! runs_32bit_code; then
+    skip_flavour win32 "this host does not run 32-bit code"
+fi
+want_win32() { [[ -z ${flavour_status[win32]:-} ]]; }
+
+# ---- Debian packages -------------------------------------------------------
+
+install_missing "${PACKAGES[@]}"
+
+if ! install_missing "${WINDOWS_PACKAGES[@]}"; then
+    fail_flavour win64 "installing the mingw and wine64 packages failed"
+    fail_flavour win32 "installing the mingw and wine64 packages failed"
+fi
+if want_win32; then
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        log "adding the i386 architecture"
+        dpkg --add-architecture i386
+        apt_updated=
+    fi
+    install_missing "${WINDOWS32_PACKAGES[@]}" ||
+        fail_flavour win32 "installing wine32 and the i386 gstreamer plugins failed"
 fi
 
 # ---- .gitignore ------------------------------------------------------------
@@ -94,15 +158,14 @@ if ! grep -qxF 'build/' "$REPO/.gitignore" 2>/dev/null; then
     echo 'build/' >>"$REPO/.gitignore"
 fi
 
-# ---- libjpeg-turbo for mingw i686 ------------------------------------------
+# ---- libjpeg-turbo for mingw -------------------------------------------------
 
 add_deb_src() {
-    local f
     if grep -qsE '^Types:.*\bdeb-src\b' /etc/apt/sources.list.d/*.sources ||
         grep -qsE '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then
         return 0
     fi
-    f=/etc/apt/sources.list.d/debian.sources
+    local f=/etc/apt/sources.list.d/debian.sources
     if [[ -f $f ]]; then
         log "adding deb-src entries next to $f"
         # same stanzas, source packages instead of binaries; comments dropped
@@ -119,62 +182,84 @@ add_deb_src() {
     apt_updated=
 }
 
-build_libjpeg() {
-    local src_root=$DEPS/src build=$DEPS/libjpeg-build dsc srcdir
-    add_deb_src
-    if ! apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -q '^Package:'; then
-        apt_update
+# The source package, unpacked once for both targets.
+libjpeg_source() {
+    local src_root=$DEPS/src dsc
+    if [[ -f $src_root/libjpeg-turbo/CMakeLists.txt ]]; then
+        return 0
     fi
-    rm -rf "$src_root" "$build" "$JPEG_PREFIX"
+    add_deb_src || return 1
+    if ! apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -q '^Package:'; then
+        apt_update || return 1
+    fi
+    rm -rf "$src_root"
     mkdir -p "$src_root"
     log "fetching the libjpeg-turbo source package"
-    (cd "$src_root" && apt-get source -qq --download-only libjpeg-turbo)
-    dsc=$(ls "$src_root"/libjpeg-turbo_*.dsc)
-    srcdir=$src_root/libjpeg-turbo
-    dpkg-source --no-check -x "$dsc" "$srcdir" >/dev/null
-    log "building libjpeg-turbo for i686-w64-mingw32"
+    (cd "$src_root" && apt-get source -qq --download-only libjpeg-turbo) || return 1
+    dsc=$(ls "$src_root"/libjpeg-turbo_*.dsc) || return 1
+    dpkg-source --no-check -x "$dsc" "$src_root/libjpeg-turbo" >/dev/null
+}
+
+# build_libjpeg TRIPLE TOOLCHAIN: a static libjpeg in build/deps/libjpeg-TRIPLE
+build_libjpeg() {
+    local triple=$1 toolchain=$2 srcdir=$DEPS/src/libjpeg-turbo
+    local prefix=$DEPS/libjpeg-$triple build=$DEPS/libjpeg-build-$triple
+    [[ -f $prefix/lib/libjpeg.a ]] && return 0
+    libjpeg_source || { log "cannot get the libjpeg-turbo source package"; return 1; }
+    rm -rf "$build" "$prefix"
+    log "building libjpeg-turbo for $triple"
     local opts=(
         -G Ninja -Wno-dev
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN"
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain"
         -DCMAKE_BUILD_TYPE=Release
-        -DCMAKE_INSTALL_PREFIX="$JPEG_PREFIX"
+        -DCMAKE_INSTALL_PREFIX="$prefix"
         -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF
     )
     if grep -q 'WITH_TURBOJPEG' "$srcdir/CMakeLists.txt"; then
         opts+=(-DWITH_TURBOJPEG=OFF)
     fi
-    cmake -S "$srcdir" -B "$build" "${opts[@]}" >"$DEPS/libjpeg-configure.log" ||
-        { log "configure failed, see $DEPS/libjpeg-configure.log"; return 1; }
-    cmake --build "$build" -j2 >"$DEPS/libjpeg-build.log" ||
-        { log "build failed, see $DEPS/libjpeg-build.log"; return 1; }
-    cmake --install "$build" >>"$DEPS/libjpeg-build.log"
-    [[ -f $JPEG_PREFIX/lib/libjpeg.a ]] || { log "install left no $JPEG_PREFIX/lib/libjpeg.a"; return 1; }
+    cmake -S "$srcdir" -B "$build" "${opts[@]}" >"$DEPS/libjpeg-configure-$triple.log" ||
+        { log "configure failed, see $DEPS/libjpeg-configure-$triple.log"; return 1; }
+    cmake --build "$build" -j2 >"$DEPS/libjpeg-build-$triple.log" ||
+        { log "build failed, see $DEPS/libjpeg-build-$triple.log"; return 1; }
+    cmake --install "$build" >>"$DEPS/libjpeg-build-$triple.log" || return 1
+    [[ -f $prefix/lib/libjpeg.a ]] || { log "install left no $prefix/lib/libjpeg.a"; return 1; }
     rm -rf "$build"
 }
 
 mkdir -p "$DEPS"
-if [[ ! -f $JPEG_PREFIX/lib/libjpeg.a ]]; then
-    build_libjpeg
+if [[ -z ${flavour_status[win64]:-} ]]; then
+    # The 32-bit exe is the product: it is built wherever the toolchain is, run or not.
+    build_libjpeg i686-w64-mingw32 "$REPO/cmake/mingw-i686.cmake" ||
+        log "libjpeg-turbo for i686 failed: the 32-bit exe cannot be built"
+    build_libjpeg x86_64-w64-mingw32 "$REPO/cmake/mingw-x86_64.cmake" ||
+        fail_flavour win64 "building libjpeg-turbo for x86_64 failed"
+fi
+if want_win32 && [[ ! -f $DEPS/libjpeg-i686-w64-mingw32/lib/libjpeg.a ]]; then
+    fail_flavour win32 "building libjpeg-turbo for i686 failed"
 fi
 
-# ---- template wine prefix --------------------------------------------------
+# ---- template wine prefixes --------------------------------------------------
 
+# make_wine_template FLAVOUR: build/deps/wineprefix-FLAVOUR, made with that flavour's wine
 make_wine_template() {
-    local tmp=$WINE_TEMPLATE.tmp.$$
+    local flavour=$1 template=$DEPS/wineprefix-$1
+    local tmp=$template.tmp.$$
     rm -rf "$tmp"
-    log "creating the template wine prefix (takes a few seconds)"
+    log "creating the $flavour template wine prefix (takes a few seconds)"
     (
-        export WINEPREFIX=$tmp WINEARCH=win32 WINEDEBUG=-all
+        export WINEPREFIX=$tmp WINEARCH=$flavour WINEDEBUG=-all
+        [[ $flavour == win64 ]] && export PATH=$REPO/scripts/wine64:$PATH
         # no Mono/Gecko install prompts, no desktop menu entries on the host
         export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
         unset DISPLAY
-        wineboot --init
+        wine wineboot.exe --init
         # without it a window that lost focus never gets key messages again
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
         # a crashing program must exit, not wait on a dialog nobody will click
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
         wineserver -w
-    )
+    ) || { rm -rf "$tmp"; return 1; }
     # The prefix names its wine socket directory under /tmp; copies must not
     # share it, so the template keeps none.
     local server_dir
@@ -184,23 +269,29 @@ make_wine_template() {
         [[ $server_dir == */wine-* ]] && rm -rf "$server_dir"
     fi
     grep -q '"UseTakeFocus"="N"' "$tmp/user.reg" ||
-        { log "UseTakeFocus did not reach $tmp/user.reg"; return 1; }
-    rm -rf "$WINE_TEMPLATE"
-    mv "$tmp" "$WINE_TEMPLATE"
-    touch "$WINE_TEMPLATE/.template-complete"
+        { log "UseTakeFocus did not reach $tmp/user.reg"; rm -rf "$tmp"; return 1; }
+    rm -rf "$template"
+    mv "$tmp" "$template"
+    touch "$template/.template-complete"
 }
 
 # Made by this wine? (wine stamps a prefix with the time of its wine.inf)
 wine_template_current() {
-    local inf_time
-    [[ -f $WINE_TEMPLATE/.template-complete ]] || return 1
+    local template=$DEPS/wineprefix-$1 inf_time
+    [[ -f $template/.template-complete ]] || return 1
     inf_time=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null) || return 0
-    [[ $inf_time == "$(head -c 64 "$WINE_TEMPLATE/.update-timestamp" 2>/dev/null | tr -dc 0-9)" ]]
+    [[ $inf_time == "$(head -c 64 "$template/.update-timestamp" 2>/dev/null | tr -dc 0-9)" ]]
 }
 
-if ! wine_template_current; then
-    make_wine_template
-fi
+# Each flavour's wine is tried for real here: a loader that cannot run fails the prefix.
+for flavour in win64 win32; do
+    [[ -z ${flavour_status[$flavour]:-} ]] || continue
+    if ! wine_template_current "$flavour" && ! make_wine_template "$flavour"; then
+        fail_flavour "$flavour" "making the $flavour wine prefix failed"
+        continue
+    fi
+    flavour_status[$flavour]=ready
+done
 
 # ---- a Cyrillic font that is installed nowhere, for the font registration tests ----
 
@@ -210,4 +301,10 @@ if [[ ! -d $DEPS/fonts-paratype ]]; then
     E2E_FONT_CACHE=$DEPS bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null
 fi
 
+{
+    for flavour in win32 win64; do
+        printf '%s %s\n' "$flavour" "${flavour_status[$flavour]}"
+    done
+} >"$FLAVOURS_FILE"
+log "Windows flavours: $(paste -sd ';' "$FLAVOURS_FILE" | sed 's/;/; /g')"
 log "ready"

@@ -1,15 +1,33 @@
 #!/bin/bash
 # Sets up the machine, builds everything and runs every test: core and screen tests
-# (also under ASan/UBSan), a bounded fuzz run, the Linux build's tests (its platform layer,
-# the settings file against the Windows functions, the shared end-to-end scenarios), then
-# the end-to-end tests of the Windows exe under wine.
-# The last lines are ctest's own summary.
+# (also under ASan/UBSan), the fuzz targets over their seed corpus, the Linux build's tests
+# (its platform layer, the settings file against the Windows functions, the shared
+# end-to-end scenarios), then both Windows exes and their end-to-end tests under wine: the
+# 64-bit exe on every host, the 32-bit exe where the host runs 32-bit code.
+#
+# ZEMBRA_NO_32BIT=1 acts as if this host could not run 32-bit code (see scripts/setup.sh).
+# A Windows step that failed in setup does not stop the native and Linux stages; the run
+# then fails at the end. The last lines are ctest's own summary.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
 
 step() { printf '\n==== %s\n' "$*"; }
+joined() { local IFS=';'; echo "$*"; }
+
+# What setup made ready (build/deps/windows-flavours), said in one line.
+ready=()
+failed=()
+summary=()
+while read -r flavour status; do
+    case $status in
+    ready) ready+=("$flavour") summary+=("$flavour runs") ;;
+    failed:*) failed+=("$flavour") summary+=("$flavour $status") ;;
+    *) summary+=("$flavour $status") ;;
+    esac
+done <build/deps/windows-flavours
+echo "Windows flavours under wine: $(joined "${summary[@]}" | sed 's/;/; /g')"
 
 step "native build and tests"
 cmake --preset native >/dev/null
@@ -21,18 +39,38 @@ cmake --preset native-sanitize >/dev/null
 cmake --build --preset native-sanitize -j2
 ctest --preset native-sanitize -j2
 
-step "fuzzing the settings-file parser and the flag rule"
-bash tests/fuzz/run.sh 20
+step "fuzz targets over their seed corpus"
+bash tests/fuzz/run.sh
 
 step "Linux build and its tests"
-cmake --preset linux >/dev/null
+cmake --preset linux -DZEMBRA_WINE_FLAVOURS="$(joined "${ready[@]}")" >/dev/null
 cmake --build --preset linux -j2
 # The desktop tests drive real programs on a shared 2-core machine: a test that fails is
 # run once more, and the log shows both runs.
 ctest --preset linux --repeat until-pass:2
 
-step "Windows build and end-to-end tests under wine"
-[[ -f build/win32/build.ninja ]] || cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j2
-cmake -S tests/e2e -B build/e2e -G Ninja >/dev/null
+step "Windows builds"
+# Both exes are built wherever their libjpeg-turbo was; only running them needs the host.
+drivers=()
+for flavour in win32 win64; do
+    triple=$([[ $flavour == win32 ]] && echo i686 || echo x86_64)-w64-mingw32
+    if [[ ! -f build/deps/libjpeg-$triple/lib/libjpeg.a ]]; then
+        echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $triple."
+        failed+=("$flavour")
+        continue
+    fi
+    [[ -f build/$flavour/build.ninja ]] || cmake --preset "$flavour" >/dev/null
+    cmake --build --preset "$flavour" -j2
+    [[ " ${ready[*]} " == *" $flavour "* ]] && drivers+=("wine${flavour#win}")
+done
+
+if ((${#drivers[@]} == 0)); then
+    echo "No Windows flavour runs here: the end-to-end tests under wine are skipped."
+    ((${#failed[@]} == 0))
+    exit
+fi
+step "Windows end-to-end tests under wine: ${drivers[*]}"
+cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
 ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
+# a flavour that setup could not prepare fails the run, after everything else has run
+((${#failed[@]} == 0))

@@ -1,25 +1,26 @@
 # shellcheck shell=bash disable=SC2034  # results are read by scenarios.sh
-# Scenario driver for the Windows build: build/win32/zembra.exe under wine,
-# on the test desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null
-# sink, a private prefix with its own wineserver). The stand-in game is
-# tests/testgame built with mingw. The functions are the ones run-scenario.sh
+# Scenario driver for the Windows build: build/FLAVOUR/zembra.exe under wine
+# (E2E_WINE_FLAVOUR, see scripts/e2e-env.sh: win32 or win64), on the test
+# desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null sink, a
+# private prefix with its own wineserver). The stand-in game is tests/testgame
+# built with the flavour's mingw. The functions are the ones run-scenario.sh
 # lists for a driver.
 
-WINE_LAUNCHER_EXE=${ZEMBRA_EXE:-$E2E_REPO/build/win32/zembra.exe}
-WINE_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/e2e/tools-wine}
+WINE_LAUNCHER_EXE=${ZEMBRA_EXE:-$E2E_REPO/build/$E2E_WINE_FLAVOUR/zembra.exe}
+WINE_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/e2e/tools-wine-$E2E_WINE_FLAVOUR}
 WINE_MESSAGE_BOX_EXE=$WINE_TOOLS/wine-message-box.exe
 
 # Builds the programs the scenarios use besides the launcher. Run once before
 # the scenarios (the test project's prepare step), never in parallel.
 drv_prepare() {
     [[ -f $WINE_LAUNCHER_EXE ]] ||
-        { say "no $WINE_LAUNCHER_EXE: build it with cmake --preset win32 && cmake --build --preset win32"; return 1; }
+        { say "no $WINE_LAUNCHER_EXE: build it with cmake --preset $E2E_WINE_FLAVOUR && cmake --build --preset $E2E_WINE_FLAVOUR"; return 1; }
     mkdir -p "$WINE_TOOLS" || return 1
     local game
     game=$(e2e_build_testgame) || return 1
     cp -f "$game" "$WINE_TOOLS/testgame.exe" || return 1
     if [[ ! $WINE_MESSAGE_BOX_EXE -nt $TESTS_E2E/wine-message-box.c ]]; then
-        i686-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -static -o "$WINE_MESSAGE_BOX_EXE.tmp" \
+        "$E2E_MINGW_TRIPLE-gcc" -O2 -Wall -Wextra -Werror -static -o "$WINE_MESSAGE_BOX_EXE.tmp" \
             "$TESTS_E2E/wine-message-box.c" || return 1
         mv -f "$WINE_MESSAGE_BOX_EXE.tmp" "$WINE_MESSAGE_BOX_EXE"
     fi

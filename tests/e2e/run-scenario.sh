@@ -1,11 +1,12 @@
 #!/bin/bash
 # Runs one launcher scenario of scenarios.sh against one platform's build.
 #
-#   run-scenario.sh DRIVER SCENARIO    e.g. run-scenario.sh wine defaults_without_ini
+#   run-scenario.sh DRIVER SCENARIO    e.g. run-scenario.sh wine64 defaults_without_ini
 #   run-scenario.sh DRIVER --prepare   builds what the driver's scenarios need
 #   run-scenario.sh --list             the scenario names
 #
-# DRIVER names tests/e2e/driver-DRIVER.sh. Exits 0 when every check passed.
+# DRIVER names tests/e2e/driver-DRIVER.sh; wine32 and wine64 are driver-wine.sh with that
+# Windows flavour (the 32-bit or the 64-bit exe). Exits 0 when every check passed.
 # E2E_ARTIFACTS=DIR keeps logs and screenshots of a failure (and the pictures
 # meant for a person to look at) in DIR; E2E_KEEP_TMP=1 keeps the whole
 # temporary folder.
@@ -23,6 +24,12 @@ if [[ $# -ne 2 ]]; then
 fi
 DRIVER=$1
 SCENARIO=$2
+case $DRIVER in
+wine32 | wine64)
+    export E2E_WINE_FLAVOUR=win${DRIVER#wine}
+    DRIVER=wine
+    ;;
+esac
 
 # shellcheck source=tests/e2e/scenario-lib.sh
 source "$HERE/scenario-lib.sh"

@@ -94,6 +94,10 @@ def edge_cases():
         ("quoted default", b"", [read("GENERAL", "sLocation", "\"d\"")]),
         ("Cyrillic UTF-8", "[GENERAL]\nsLocation=Игры\\Р.exe\n".encode(), launcher_run("Игры\\Р.exe", [])),
         ("Latin-1 bytes", b"[GENERAL]\nsLocation=caf\xe9\xa0\n", [read("GENERAL", "sLocation")]),
+        # The first write drops the line's leading blank, so the mark's bytes then open the file.
+        ("blank then mark bytes, one write", b" \xef\xbb\xbf=4\n=8\n4\n=4\n1\n", [write("", "", "\x0e")]),
+        ("blank then mark bytes, two writes", b" \xef\xbb\xbf=4\n=8\n4\n=4\n1\n",
+         [write("", "", "\x0e"), write("", "", "\x0e"), read("", "", "d")]),
     ]
     return cases
 

@@ -4,8 +4,9 @@
 #
 #   run.sh OURS_TOOL TOOLS_DIR
 #
-# OURS_TOOL is the built profile_text_tool; the Windows side is built with
-# mingw into TOOLS_DIR. Uses a private copy of the wine prefix template.
+# OURS_TOOL is the built profile_text_tool; the Windows side is built with the
+# mingw of the Windows flavour (E2E_WINE_FLAVOUR, see scripts/e2e-env.sh) into
+# TOOLS_DIR. Uses a private copy of that flavour's wine prefix template.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,7 +20,7 @@ trap e2e_cleanup EXIT
 mkdir -p "$TOOLS"
 WIN32_TOOL=$TOOLS/win32_profile_tool.exe
 if [[ ! $WIN32_TOOL -nt $HERE/win32_profile_tool.c ]]; then
-    i686-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -static -o "$WIN32_TOOL.tmp" "$HERE/win32_profile_tool.c"
+    "$E2E_MINGW_TRIPLE-gcc" -O2 -Wall -Wextra -Werror -static -o "$WIN32_TOOL.tmp" "$HERE/win32_profile_tool.c"
     mv -f "$WIN32_TOOL.tmp" "$WIN32_TOOL"
 fi
 
