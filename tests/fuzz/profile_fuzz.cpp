@@ -1,7 +1,8 @@
 // libFuzzer target: the private-profile rules on any file text and any names and values.
 // Beyond not crashing: reads stay within the buffer, writing the same value again changes
-// nothing (for names and values that survive being written as a line), and a write of
-// plain names and values into a plain file reads back.
+// nothing (for names and values that survive being written as a line, in a file whose
+// UTF-8 mark the first write did not bring about), and a write of plain names and values
+// into a plain file reads back.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -40,6 +41,8 @@ bool SurvivesAsLine(const std::string& section, const std::string& key, const st
     return keyUpToNul.find('=') == std::string::npos && (first == std::string::npos || keyUpToNul[first] != '[');
 }
 
+bool StartsWithMark(const std::string& text) { return text.rfind("\xEF\xBB\xBF", 0) == 0; }
+
 void Require(bool condition) {
     if (!condition) std::abort();
 }
@@ -59,7 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string written = ProfileWrite(file, section, key, value);
     // A NUL in the file ends a name for the system before the blanks before it are trimmed.
-    if (SurvivesAsLine(section, key, value) && file.find('\0') == std::string::npos) Require(ProfileWrite(written, section, key, value) == written);
+    // A write drops a first line's leading blanks; when the bytes of a UTF-8 mark follow
+    // them, the written file opens with a mark and is read differently from then on, by
+    // the system's own functions too, so a second write may change it again.
+    if (SurvivesAsLine(section, key, value) && file.find('\0') == std::string::npos &&
+        StartsWithMark(written) == StartsWithMark(file)) {
+        Require(ProfileWrite(written, section, key, value) == written);
+    }
 
     // A lone write of plain text into a file of plain lines is found again as written.
     if (IsPlain(section) && IsPlain(key) && IsPlain(value) && IsPlain(file)) {

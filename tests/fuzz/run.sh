@@ -1,25 +1,37 @@
 #!/bin/bash
-# Builds the fuzz targets (preset "fuzz") and runs each for a bounded time; fails on any
-# crash, sanitizer report or broken invariant.
+# The fuzz targets as a test: each target runs every committed input under tests/fuzz/corpus
+# (seeds and regression cases), then a fixed number of mutations from a fixed seed. The
+# same sources always run the same inputs, so the result never depends on luck; new
+# ground is broken by tests/fuzz/explore.sh, whose findings are committed here.
 #
-#   tests/fuzz/run.sh [SECONDS_PER_TARGET]     default 25
+#   tests/fuzz/run.sh
 #
-# Findings are kept in build/fuzz/findings/TARGET/.
+# Fails on any crash, sanitizer report or broken invariant; the input is kept in
+# build/fuzz/findings/TARGET/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
-SECONDS_EACH=${1:-25}
+SEED=20261215
+RUNS=150000
+# a guard for a machine far slower than expected: stopping early only tries fewer inputs
+MAX_SECONDS=300
+
+targets=(profile_fuzz flag_fuzz)
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 --target profile_fuzz flag_fuzz
+cmake --build --preset fuzz -j2 --target "${targets[@]}"
 
 status=0
-for target in profile_fuzz flag_fuzz; do
-    corpus=build/fuzz/corpus/$target
+for target in "${targets[@]}"; do
+    seeds=tests/fuzz/corpus/$target
+    work=build/fuzz/work/$target
     findings=build/fuzz/findings/$target
-    mkdir -p "$corpus" "$findings"
-    printf '==== %s for %s s\n' "$target" "$SECONDS_EACH"
-    if ! "build/fuzz/tests/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=1024 \
-        -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" 2>"build/fuzz/$target.log"; then
+    rm -rf "$work"
+    mkdir -p "$work" "$findings"
+    printf '==== %s: %s committed inputs, then %s runs from seed %s\n' \
+        "$target" "$(find "$seeds" -type f | wc -l)" "$RUNS" "$SEED"
+    if ! "build/fuzz/tests/fuzz/$target" -seed="$SEED" -runs="$RUNS" -max_total_time="$MAX_SECONDS" \
+        -timeout=10 -rss_limit_mb=1024 -artifact_prefix="$findings/" -print_final_stats=1 \
+        "$work" "$seeds" 2>"build/fuzz/$target.log"; then
         status=1
         tail -n 40 "build/fuzz/$target.log"
         printf 'FAIL %s: see %s and build/fuzz/%s.log\n' "$target" "$findings" "$target"
