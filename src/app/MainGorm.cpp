@@ -1,6 +1,8 @@
 #include "MainGorm.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "../core/paths.h"
 #include "../core/settings.h"
@@ -98,8 +100,10 @@ void TfrmMain::tmrProgressTimer(TObject*) {
 void TfrmMain::Launch() {
     tmrProgress->SetInterval(500);
     // The worker frees itself once ExecuteTerminate has run.
-    new TExecute(BuildCommandLine(Location, Params), GameWorkingDirectory(Location, os::IsLeadByte),
-                 [this](TObject* sender) { ExecuteTerminate(sender); });
+    std::string commandLine = BuildCommandLine(Location, Params, os::FileExists);
+    std::optional<std::string> folder =
+        GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders());
+    new TExecute(std::move(commandLine), std::move(folder), [this](TObject* sender) { ExecuteTerminate(sender); });
 }
 
 void TfrmMain::MediaPlayerNotify(TObject*) {

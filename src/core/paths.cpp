@@ -4,13 +4,7 @@
 
 bool NoLeadBytes(unsigned char) { return false; }
 
-namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == ':'; }
-
-}  // namespace
-
-std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte) {
+std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte, bool slashSeparates) {
     // Mark the bytes that are the second half of a double-byte character.
     std::vector<bool> trail(path.size(), false);
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -19,22 +13,55 @@ std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte) {
             ++i;
         }
     }
-    auto isSeparatorAt = [&](std::size_t i) { return !trail[i] && IsSeparator(path[i]); };
+    auto isBackslashAt = [&](std::size_t i) {
+        return !trail[i] && (path[i] == '\\' || (slashSeparates && path[i] == '/'));
+    };
+    auto isSeparatorAt = [&](std::size_t i) { return isBackslashAt(i) || (!trail[i] && path[i] == ':'); };
 
     std::size_t p = 0;  // 1-based position of the last separator, 0 for none
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (isSeparatorAt(i)) p = i + 1;
     }
-    if (p > 1 && path[p - 1] == '\\' && !isSeparatorAt(p - 2)) return std::string(path.substr(0, p - 1));
+    if (p > 1 && isBackslashAt(p - 1) && !isSeparatorAt(p - 2)) return std::string(path.substr(0, p - 1));
     return std::string(path.substr(0, p));
 }
 
-std::optional<std::string> GameWorkingDirectory(std::string_view location, LeadByteTest isLeadByte) {
-    if (location.size() >= 2 && location.front() == '"') {
-        std::size_t closing = location.find('"', 1);
-        location = location.substr(1, closing == std::string_view::npos ? std::string_view::npos : closing - 1);
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool HasExtension(const std::string& path) {
+    std::size_t name = path.find_last_of("\\/:");
+    return path.find('.', name == std::string::npos ? 0 : name + 1) != std::string::npos;
+}
+
+}  // namespace
+
+bool NamesProgram(const std::string& path, FileTest fileExists) {
+    if (path.empty()) return false;
+    return fileExists(path) || (!HasExtension(path) && fileExists(path + ".exe"));
+}
+
+ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists) {
+    if (!commandLine.empty() && commandLine.front() == '"') {
+        std::size_t closing = commandLine.find('"', 1);
+        if (closing == std::string_view::npos) return {std::string(commandLine.substr(1)), commandLine.size()};
+        return {std::string(commandLine.substr(1, closing - 1)), closing + 1};
     }
-    std::string directory = DirectoryPart(location, isLeadByte);
+    std::optional<std::size_t> firstWordEnd;
+    // Every run of words, shortest first; the last one is the whole line.
+    for (std::size_t end = 0; end <= commandLine.size(); ++end) {
+        if (end < commandLine.size() && !IsBlank(commandLine[end])) continue;
+        if (!firstWordEnd) firstWordEnd = end;
+        std::string candidate(commandLine.substr(0, end));
+        if (NamesProgram(candidate, fileExists)) return {candidate, end};
+    }
+    return {std::string(commandLine.substr(0, *firstWordEnd)), *firstWordEnd};
+}
+
+std::optional<std::string> GameWorkingDirectory(std::string_view commandLine, FileTest fileExists,
+                                                LeadByteTest isLeadByte, bool slashSeparates) {
+    std::string directory = DirectoryPart(FindProgram(commandLine, fileExists).path, isLeadByte, slashSeparates);
     if (directory.empty()) return std::nullopt;
     return directory;
 }

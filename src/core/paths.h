@@ -15,11 +15,32 @@ bool NoLeadBytes(unsigned char byte);
 // Text up to the last "\" or ":", without that final backslash unless it is the first
 // character or follows a colon or another backslash. "Game\x\x.exe" -> "Game\x",
 // "C:\x.exe" -> "C:\", "C:x.exe" -> "C:", "x.exe" -> "". A separator byte that is the second
-// byte of a double-byte character is an ordinary character.
-std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte = NoLeadBytes);
+// byte of a double-byte character is an ordinary character. With slashSeparates, "/" is a
+// separator too and counts as a backslash: "/home/p/x.exe" -> "/home/p", "/x.exe" -> "/".
+std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false);
 
-// The folder the game starts in: the directory part of its location (quotes around the
-// location ignored), or nothing when the location names no folder, so that the game starts
-// in the launcher's own working directory rather than failing on an empty one.
-std::optional<std::string> GameWorkingDirectory(std::string_view location,
-                                                LeadByteTest isLeadByte = NoLeadBytes);
+// Answers whether a path names an existing file (not a folder); a relative path is taken
+// from the launcher's working directory.
+using FileTest = bool (*)(const std::string& path);
+
+// Whether a path names the file that Windows would start for it: the path itself, or the
+// path with ".exe" added when its name has no extension.
+bool NamesProgram(const std::string& path, FileTest fileExists);
+
+// The program a command line starts, read as Windows reads a command line that comes
+// without a separate program name: quoted, it is the text inside the quotes; otherwise
+// the shortest run of words, ending at a blank or at the end, that names a program (see
+// NamesProgram), so "C:\Program Files\g.exe -window" starts C:\Program Files\g.exe
+// unless C:\Program.exe exists. When no run names one, it is the first word, which is
+// what then fails to start.
+struct ProgramPart {
+    std::string path;    // as written, quotes removed
+    std::size_t length;  // characters of the command line it takes, quotes included
+};
+ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists);
+
+// The folder the game starts in: the directory part of the program its command line
+// starts (FindProgram), or nothing when that names no folder, so that the game starts in
+// the launcher's own working directory rather than failing on an empty one.
+std::optional<std::string> GameWorkingDirectory(std::string_view commandLine, FileTest fileExists,
+                                                LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false);

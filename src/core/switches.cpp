@@ -67,15 +67,15 @@ bool FlagFromText(std::string_view text) {
 
 namespace {
 
-bool NeedsQuotes(const std::string& location) {
+bool NeedsQuotes(const std::string& location, FileTest fileExists) {
     bool hasBlank = location.find_first_of(" \t") != std::string::npos;
-    return hasBlank && (location.empty() || location.front() != '"');
+    return hasBlank && location.front() != '"' && NamesProgram(location, fileExists);
 }
 
 }  // namespace
 
-std::string BuildCommandLine(const std::string& location, const TParams& params) {
-    std::string commandLine = NeedsQuotes(location) ? "\"" + location + "\"" : location;
+std::string BuildCommandLine(const std::string& location, const TParams& params, FileTest fileExists) {
+    std::string commandLine = NeedsQuotes(location, fileExists) ? "\"" + location + "\"" : location;
     for (int index = 0; index < ParamCount; ++index) {
         if (params[index] != 0) {
             commandLine += ' ';

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "paths.h"
+
 constexpr int ParamCount = 9;
 
 // One byte per switch, 0 off and 1 on, index-aligned with ParamNames.
@@ -24,5 +26,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 bool FlagFromText(std::string_view text);
 
 // The location followed by " " + name for every switch that is on, in table order.
-// A location with a blank in it is quoted, so that Windows cannot run a prefix of the path.
-std::string BuildCommandLine(const std::string& location, const TParams& params);
+// A location with a blank in it that, whole, names a program (NamesProgram) is quoted, so
+// that Windows cannot run a prefix of its path such as C:\Program.exe. Any other location
+// is passed as written: it may carry the game's own arguments ("Game\x.exe -window").
+std::string BuildCommandLine(const std::string& location, const TParams& params, FileTest fileExists);

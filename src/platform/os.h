@@ -29,6 +29,14 @@ bool RegisterFont(const std::string& path);
 // Whether a byte starts a double-byte character in the ANSI code page.
 bool IsLeadByte(unsigned char byte);
 
+// Whether "/" separates folders in a path as "\" does (true where the system's own
+// paths are written with "/").
+bool SlashSeparatesFolders();
+
+// Whether a path names an existing file, not a folder; a relative one is taken from the
+// working directory.
+bool FileExists(const std::string& path);
+
 // The process start-up record: zeroed; the Windows backend gives it the system's own size.
 struct StartupInfo {};
 

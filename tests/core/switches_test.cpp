@@ -107,6 +107,15 @@ struct CommandLineCase {
     std::string expected;
 };
 
+// The files that exist, as the launcher's working directory sees them.
+bool SomeFiles(const std::string& path) {
+    for (const char* file : {"C:\\Program Files\\g.exe", "C:\\Games\tX\\g.exe", "Game Files\\the game.exe",
+                             "Game\\x.exe", "C:\\Program Files\\tool.exe", "C:\\Games\\g.exe"}) {
+        if (path == file) return true;
+    }
+    return false;
+}
+
 TEST(BuildCommandLine, LocationThenTheSwitchesThatAreOn) {
     const std::string game = "Game\\dunmark_x1\\dunmark_x1.exe";
     const CommandLineCase cases[] = {
@@ -117,14 +126,23 @@ TEST(BuildCommandLine, LocationThenTheSwitchesThatAreOn) {
          game + " NoStartup NoMusic NoTerrainSound NoSound NormalMouse AutoMpSave MFill MSync NoSC"},
         {"", On({0}), " NoStartup"},
         {"", On({}), ""},
-        // A blank in the path would let Windows try a prefix of it.
+        // A blank in the path of an existing file would let Windows try a prefix of it.
         {"C:\\Program Files\\g.exe", On({3}), "\"C:\\Program Files\\g.exe\" NoSound"},
         {"C:\\Games\tX\\g.exe", On({}), "\"C:\\Games\tX\\g.exe\""},
+        {"Game Files\\the game.exe", On({}), "\"Game Files\\the game.exe\""},
+        // Windows adds ".exe" to a name without an extension.
+        {"C:\\Program Files\\tool", On({}), "\"C:\\Program Files\\tool\""},
         {"\"C:\\Program Files\\g.exe\"", On({3}), "\"C:\\Program Files\\g.exe\" NoSound"},
         {"C:\\Games\\g.exe", On({7}), "C:\\Games\\g.exe MSync"},
+        // A location that names no file as a whole carries the game's own arguments, or is
+        // wrong: either way it goes as written.
+        {"Game\\x.exe -window", On({3}), "Game\\x.exe -window NoSound"},
+        {"Game Files\\the game.exe -window", On({}), "Game Files\\the game.exe -window"},
+        {"C:\\Program Files\\g.exe -window", On({3}), "C:\\Program Files\\g.exe -window NoSound"},
+        {"C:\\Missing Folder\\g.exe", On({}), "C:\\Missing Folder\\g.exe"},
     };
     for (const CommandLineCase& c : cases) {
-        EXPECT_EQ(BuildCommandLine(c.location, c.params), c.expected) << "location \"" << c.location << "\"";
+        EXPECT_EQ(BuildCommandLine(c.location, c.params, SomeFiles), c.expected) << "location \"" << c.location << "\"";
     }
 }
 

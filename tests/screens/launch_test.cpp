@@ -40,6 +40,7 @@ struct StoredSettingsCase {
     std::string location;                                     // stored in [GENERAL] unless empty
     std::string commandLine;
     std::optional<std::string> workingDirectory;
+    std::vector<std::string> files = {};  // that exist
 };
 void PrintTo(const StoredSettingsCase& c, std::ostream* out) { *out << c.name; }
 
@@ -48,6 +49,7 @@ protected:
     void Arrange() override {
         for (const auto& [key, value] : GetParam().stored) Store("PARAMETRES", key, value);
         if (!GetParam().location.empty()) Store("GENERAL", "sLocation", GetParam().location);
+        for (const std::string& file : GetParam().files) headless::AddFile(file);
     }
 };
 
@@ -80,7 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                            {{"bNoSound", "-1"}},
                            "C:\\Program Files\\Varnholt\\g.exe",
                            "\"C:\\Program Files\\Varnholt\\g.exe\" NoSound",
-                           "C:\\Program Files\\Varnholt"},
+                           "C:\\Program Files\\Varnholt",
+                           {"C:\\Program Files\\Varnholt\\g.exe"}},
+        StoredSettingsCase{"LocationWithArguments",
+                           {{"bNoSound", "1"}},
+                           "Game Files\\the game.exe -window",
+                           "Game Files\\the game.exe -window NoSound",
+                           "Game Files",
+                           {"Game Files\\the game.exe"}},
         StoredSettingsCase{"LocationWithoutFolder", {}, "g.exe", "g.exe", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

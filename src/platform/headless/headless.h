@@ -79,6 +79,8 @@ void EndGame();
 // --- Files and folders ---
 void SetExecutablePath(const std::string& path);
 void SetDirectoryEntries(const std::string& pattern, const std::vector<std::string>& names);
+// A file that os::FileExists finds (by this path, without regard to letter case).
+void AddFile(const std::string& path);
 const std::vector<std::string>& CreatedDirectories();
 const std::vector<std::string>& RegisteredFonts();
 // Initialisation files, as the private-profile functions see them.

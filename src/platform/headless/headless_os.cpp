@@ -43,6 +43,10 @@ bool RegisterFont(const std::string& path) {
 
 bool IsLeadByte(unsigned char) { return false; }
 
+bool SlashSeparatesFolders() { return false; }
+
+bool FileExists(const std::string& path) { return GetState().files.count(Lower(path)) != 0; }
+
 }  // namespace os
 
 namespace backend {
@@ -71,6 +75,8 @@ void SetExecutablePath(const std::string& path) { GetState().executablePath = pa
 void SetDirectoryEntries(const std::string& pattern, const std::vector<std::string>& names) {
     GetState().directoryEntries[pattern] = names;
 }
+
+void AddFile(const std::string& path) { GetState().files.insert(Lower(path)); }
 
 const std::vector<std::string>& CreatedDirectories() { return GetState().createdDirectories; }
 const std::vector<std::string>& RegisteredFonts() { return GetState().registeredFonts; }

@@ -28,6 +28,7 @@ void Reset() {
     state.keys = {};
     state.executablePath = "C:\\Launcher\\zembra.exe";
     state.directoryEntries.clear();
+    state.files.clear();
     state.createdDirectories.clear();
     state.registeredFonts.clear();
     state.profiles.clear();

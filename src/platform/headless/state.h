@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct State {
     std::array<std::int16_t, 256> keys{};
     std::string executablePath = "C:\\Launcher\\zembra.exe";
     std::map<std::string, std::vector<std::string>> directoryEntries;
+    std::set<std::string> files;  // lower-case paths
     std::vector<std::string> createdDirectories;
     std::vector<std::string> registeredFonts;
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> profiles;  // lower-case names

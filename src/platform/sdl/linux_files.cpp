@@ -55,6 +55,13 @@ bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(UnixPa
 
 bool IsLeadByte(unsigned char) { return false; }
 
+bool SlashSeparatesFolders() { return true; }
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(UnixPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 }  // namespace os
 
 namespace {

@@ -48,6 +48,13 @@ bool RegisterFont(const std::string& path) { return AddFontResourceA(path.c_str(
 
 bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
+bool SlashSeparatesFolders() { return false; }
+
+bool FileExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
                           const StartupInfo&, ProcessInfo& processInfo) {
     STARTUPINFOA startup{};
