@@ -40,10 +40,16 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {
+    // Whatever escapes, ours or the library's (std::bad_alloc among them), is shown and
+    // the program goes on.
     try {
         handler();
     } catch (const Exception& error) {
         ShowException(error);
+    } catch (const std::exception& error) {
+        ShowException(Exception(error.what()));
+    } catch (...) {
+        ShowException(Exception("Unknown error"));
     }
 }
 

@@ -90,12 +90,14 @@ void TForm::Invalidate() {
 }
 
 void TForm::Paint(TCanvas& canvas) const {
-    canvas.FillRect(0, 0, clientWidth_, clientHeight_, Color);
-    for (const auto& component : components_) {
-        if (auto* control = dynamic_cast<const TControl*>(component.get()); control && control->Visible()) {
-            control->Paint(canvas);
+    Application->Dispatch([&] {
+        canvas.FillRect(0, 0, clientWidth_, clientHeight_, Color);
+        for (const auto& component : components_) {
+            if (auto* control = dynamic_cast<const TControl*>(component.get()); control && control->Visible()) {
+                control->Paint(canvas);
+            }
         }
-    }
+    });
 }
 
 TControl* TForm::ControlAt(int x, int y) const {

@@ -62,13 +62,20 @@ std::shared_ptr<TPicture> TPicture::FromResource(const std::string& name) {
 const std::vector<std::uint8_t>& TPicture::Rgb() const {
     if (jpeg_.empty()) return rgb_;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
-    WithDecoder(jpeg_, [&](jpeg_decompress_struct& info) {
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = &rgb[static_cast<std::size_t>(info.output_scanline) * width_ * 3];
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-    });
+    try {
+        WithDecoder(jpeg_, [&](jpeg_decompress_struct& info) {
+            while (info.output_scanline < info.output_height) {
+                JSAMPROW row = &rgb[static_cast<std::size_t>(info.output_scanline) * width_ * 3];
+                jpeg_read_scanlines(&info, &row, 1);
+            }
+            jpeg_finish_decompress(&info);
+        });
+    } catch (...) {
+        // Reported once: from then on the picture has no pixels and draws nothing, rather
+        // than failing again at every paint.
+        jpeg_ = {};
+        throw;
+    }
     rgb_ = std::move(rgb);
     jpeg_ = {};
     return rgb_;

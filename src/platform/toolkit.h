@@ -88,7 +88,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     // Rows of RGB bytes, top row first, decoded on the first call. Throws Exception when
-    // the data is damaged past its header.
+    // the data is damaged past its header; empty from then on.
     const std::vector<std::uint8_t>& Rgb() const;
 
     // A platform's own copy of the pixels (a bitmap, a surface), made once on first draw.
@@ -318,6 +318,7 @@ public:
     void Invalidate();
 
     // --- Called by the platform ---
+    // Draws the form; an error on the way is shown as a handler's would be.
     void Paint(TCanvas& canvas) const;
     void MouseDown(TMouseButton button, int x, int y, bool doubleClick);
     void MouseUp(TMouseButton button, int x, int y);
@@ -374,7 +375,8 @@ public:
     bool Terminated() const { return terminated_; }
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // Runs an event handler; an Exception escaping it is shown in the standard error box.
+    // Runs an event handler or a paint; any error escaping it is shown in the standard
+    // error box, with its message, and the program goes on.
     void Dispatch(const std::function<void()>& handler);
     void ShowException(const Exception& error);
 

@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "platform/headless/headless.h"
 #include "platform/toolkit.h"
 
 namespace {
@@ -101,6 +103,48 @@ TEST(Picture, DataThatIsNoJpegIsRefusedWhenThePictureIsMade) {
             EXPECT_EQ(error.Message().rfind("JPEG error: ", 0), 0u) << c.what << ": " << error.Message();
         }
     }
+}
+
+// The scan repeated after itself: a one-scan picture may not have a second, and the
+// decoder finds that only after the first scan's pixels, past what making it reads.
+std::vector<std::uint8_t> WithASecondScan(const std::vector<std::uint8_t>& jpeg) {
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i;
+    }
+    std::vector<std::uint8_t> damaged(jpeg.begin(), jpeg.end() - 2);  // without the end marker
+    damaged.insert(damaged.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(scan), jpeg.end());
+    return damaged;
+}
+
+class PictureForm : public TForm {
+public:
+    PictureForm() : TForm("frmPicture", "Picture", 64, 64) { image = Add<TImage>("image", 0, 0, 64, 64); }
+    TImage* image;
+};
+
+// A picture damaged past its header fails when it is first painted: one error box with
+// the decoder's message, and from then on the picture draws nothing and the form paints.
+TEST(Picture, DamageFoundWhilePaintingIsShownOnceAndThePictureIsLeftOut) {
+    const std::vector<std::uint8_t> damaged = WithASecondScan(EncodeQuadrants(16, 16));
+    std::shared_ptr<TPicture> picture = TPicture::FromJpeg(damaged.data(), damaged.size());
+    ASSERT_EQ(picture->Width(), 16);
+
+    headless::Reset();
+    TApplication application;
+    Application = &application;
+    application.Title = "Picture";
+    PictureForm* form = application.CreateForm<PictureForm>();
+    form->image->SetPicture(picture);
+    application.StartRunning();
+    headless::Paint(form);
+    headless::Paint(form);
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(headless::ErrorBoxes()[0].text.rfind("JPEG error: ", 0), 0u) << headless::ErrorBoxes()[0].text;
+    EXPECT_TRUE(picture->Rgb().empty());
+    application.Shutdown();
+    Application = nullptr;
+    headless::Reset();
 }
 
 // The screens' controls are laid out for these sizes.

@@ -48,6 +48,9 @@ int WindowLeft(const TForm* form);
 int WindowTop(const TForm* form);
 // Whether the event loop was asked to end.
 bool QuitRequested();
+// Paints the form as a window system would, on a canvas that keeps nothing but, as a
+// real one does, asks each picture for its pixels.
+void Paint(const TForm* form);
 
 // --- Error boxes, in the order shown: the text as shown, title separately ---
 struct ErrorBox {

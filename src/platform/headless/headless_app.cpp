@@ -196,6 +196,22 @@ void SetScreenSize(int width, int height) {
 int WindowLeft(const TForm* form) { return WindowOf(form) ? WindowOf(form)->left : -1; }
 int WindowTop(const TForm* form) { return WindowOf(form) ? WindowOf(form)->top : -1; }
 bool QuitRequested() { return GetState().quitRequested; }
+
+namespace {
+
+class PixelCanvas : public TCanvas {
+public:
+    void FillRect(int, int, int, int, TColor) override {}
+    void DrawPicture(const TPicture& picture, int, int, int, int) override { picture.Rgb(); }
+    void PaintText(const TFont&, const std::string&, int, int, int, int, TAlignment, bool) override {}
+};
+
+}  // namespace
+
+void Paint(const TForm* form) {
+    PixelCanvas canvas;
+    form->Paint(canvas);
+}
 const std::vector<ErrorBox>& ErrorBoxes() { return GetState().errorBoxes; }
 void WhileErrorBoxIsOpen(std::function<void()> hook) { GetState().errorBoxHook = std::move(hook); }
 

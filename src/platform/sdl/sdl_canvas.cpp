@@ -42,6 +42,8 @@ void ReportOnce(bool& reported, const char* what) {
 SDL_Surface* PictureSurface(const TPicture& picture) {
     if (auto* cached = static_cast<SDL_Surface*>(picture.NativeCache.get())) return cached;
     const std::vector<std::uint8_t>& rgb = picture.Rgb();  // decoded here, the first time
+    // A damaged picture threw once above and has no pixels since.
+    if (rgb.size() < static_cast<std::size_t>(picture.Width()) * picture.Height() * 3) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()),
                                                               picture.Width(), picture.Height(), 24,
                                                               picture.Width() * 3, SDL_PIXELFORMAT_RGB24);
@@ -68,14 +70,13 @@ public:
 
     void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
         static bool reported = false;
-        SDL_Surface* source = nullptr;
-        try {
-            source = PictureSurface(picture);
-        } catch (const Exception& error) {
-            // A picture that cannot be decoded is left out; the form still draws.
-            SDL_SetError("%s", error.Message().c_str());
+        // A picture that cannot be decoded throws here, the first time, to the paint's
+        // error box; it has no pixels after that and is left out.
+        SDL_Surface* source = PictureSurface(picture);
+        if (!source) {
+            if (!picture.Rgb().empty()) ReportOnce(reported, "cannot draw a picture");
+            return;
         }
-        if (!source) return ReportOnce(reported, "cannot draw a picture");
         SDL_Rect part{0, 0, std::min(width, picture.Width()), std::min(height, picture.Height())};
         SDL_Rect place{x, y, part.w, part.h};
         if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce(reported, "cannot draw a picture");

@@ -76,11 +76,15 @@ HBITMAP BitmapFor(const TPicture& picture) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    // Decoded before the bitmap is made: a damaged picture throws here, once, and then
+    // has no pixels.
+    const std::vector<std::uint8_t>& rgb = picture.Rgb();
+    if (rgb.size() < static_cast<std::size_t>(width) * height * 3) return nullptr;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return nullptr;
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-    const std::uint8_t* source = picture.Rgb().data();
+    const std::uint8_t* source = rgb.data();
     auto* target = static_cast<std::uint8_t*>(bits);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = source + static_cast<std::size_t>(y) * width * 3;
