@@ -19,7 +19,8 @@ std::string ExecutablePath();
 bool MakeDirectory(const std::string& path);
 
 // Names of the entries matching a wildcard pattern such as "Music\*.mp3", of any attributes,
-// directories included, without "." and "..", in the order the file system returns them.
+// directories included, without "." and "..", in the order Windows's usual file system
+// gives them: by name, letter case aside.
 std::vector<std::string> ListDirectory(const std::string& pattern);
 
 // Makes a TrueType font file available to this program (and, where the system has it, to

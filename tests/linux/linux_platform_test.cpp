@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
+#include "core/switches.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 #include "platform/sdl/atomic_file.h"
@@ -110,6 +112,39 @@ TEST_F(StartProcess, AWindowsProgramGoesThroughWineWithTheSameSwitchesAndFolder)
               (root_ / "Game/x/game.EXE").string() + "\nNoMusic\nMFill\n" + (root_ / "Game/x").string() + "\n");
 }
 
+// "Far Away\game.exe -window": the file the whole text names does not exist, so the
+// Location carries arguments and the program is the run of words that names a file.
+TEST_F(StartProcess, ALocationWithItsOwnArgumentsStartsTheFileItNames) {
+    fs::create_directories("Far Away");
+    fs::copy_file(ZEMBRA_TESTGAME, "Far Away/the game.exe");
+    setenv("TESTGAME_LOG", (root_ / "game.log").c_str(), 1);
+    setenv("TESTGAME_SECONDS", "0", 1);
+    os::ProcessStart start = Run("Far Away\\the game.exe -window \"C:\\a b\" NoSound", "Far Away");
+    ASSERT_TRUE(start.started) << start.error;
+    EXPECT_EQ(ReadText(root_ / "game.log"), "program=Far Away/the game.exe\narg=-window\narg=C:\\a b\narg=NoSound\n"
+                                            "cwd=" + (root_ / "Far Away").string() + "\n---\n");
+}
+
+// A Location written the Linux way, with "/", names the game's folder as one with "\" does.
+TEST_F(StartProcess, TheGamesFolderComesFromALocationWithSlashes) {
+    fs::create_directories("Games/Far Away");
+    WriteText("Games/Far Away/game.exe", "MZ");
+    WriteText("Games/game.exe", "MZ");
+    const std::string absolute = (root_ / "Games/Far Away/game.exe").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {absolute, (root_ / "Games/Far Away").string()},
+        {absolute + " -window", (root_ / "Games/Far Away").string()},
+        {"Games/game.exe -window", "Games"},
+        {"Games\\Far Away/game.exe", "Games\\Far Away"},
+    };
+    for (const auto& [location, folder] : cases) {
+        std::string commandLine = BuildCommandLine(location, TParams{}, os::FileExists);
+        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders()),
+                  folder)
+            << location;
+    }
+}
+
 struct FailureCase {
     const char* what;
     std::string commandLine;
@@ -149,6 +184,18 @@ TEST_F(Folders, ListingMatchesExtensionsWithoutRegardToCaseAndIncludesFolders) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".hidden.ttf", "B.TTF", "a.ttf", "folder.ttf"}));
     EXPECT_TRUE(os::ListDirectory("Missing\\*.ttf").empty());
+}
+
+// In name order, letter case aside, as on Windows; not in the order the folder happens
+// to keep its entries.
+TEST_F(Folders, ListingComesInNameOrderIgnoringLetterCase) {
+    fs::create_directories("Music");
+    for (const char* name : {"c.wav", "B.wav", "10 z.wav", "a.wav", "_x.wav", "D.WAV", "b1.wav", "02 y.wav", "A1.wav"}) {
+        WriteText(fs::path("Music") / name, "");
+    }
+    EXPECT_EQ(os::ListDirectory("Music\\*.wav"), (std::vector<std::string>{"02 y.wav", "10 z.wav", "a.wav", "A1.wav",
+                                                                          "B.wav", "b1.wav", "c.wav", "D.WAV",
+                                                                          "_x.wav"}));
 }
 
 TEST_F(Folders, MakeDirectoryTakesWindowsSeparatorsAndRefusesAnExistingFolder) {

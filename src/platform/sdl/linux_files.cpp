@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -48,6 +49,15 @@ std::vector<std::string> ListDirectory(const std::string& pattern) {
         if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0) names.push_back(name);
     }
     closedir(directory);
+    // Windows's usual file system lists a folder in name order, letter case aside (it
+    // compares upper-cased names), and players number their music files expecting it.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+        auto less = [&](char x, char y) { return upper(x) < upper(y); };
+        if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
+        if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
+        return a < b;
+    });
     return names;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../core/paths.h"
 #include "../os.h"
 #include "unix_path.h"
 #include "windows_command_line.h"
@@ -83,7 +84,11 @@ namespace os {
 ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
                           const StartupInfo&, ProcessInfo& processInfo) {
     processInfo = {};
-    std::vector<std::string> arguments = SplitWindowsCommandLine(commandLine);
+    // The program is the file that Windows would start for this command line; what
+    // follows it is split as its C runtime would split it.
+    const ProgramPart part = FindProgram(commandLine, FileExists);
+    std::vector<std::string> arguments = SplitWindowsArguments(commandLine.substr(part.length));
+    arguments.insert(arguments.begin(), part.path);
     if (arguments.front().empty()) return Failure(std::strerror(ENOENT));
     arguments.front() = UnixPath(arguments.front());
     // Resolved before the game's folder is entered: the path is relative to ours.

@@ -6,28 +6,15 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::vector<std::string> SplitWindowsCommandLine(const std::string& commandLine) {
+std::vector<std::string> SplitWindowsArguments(const std::string& commandLine) {
     std::vector<std::string> arguments;
     const std::size_t size = commandLine.size();
     std::size_t i = 0;
-
-    std::string program;
-    bool quoted = false;
-    while (i < size && (quoted || !IsBlank(commandLine[i]))) {
-        if (commandLine[i] == '"') {
-            quoted = !quoted;
-        } else {
-            program += commandLine[i];
-        }
-        ++i;
-    }
-    arguments.push_back(program);
-
     for (;;) {
         while (i < size && IsBlank(commandLine[i])) ++i;
         if (i >= size) break;
         std::string argument;
-        quoted = false;
+        bool quoted = false;
         while (i < size) {
             std::size_t backslashes = 0;
             while (i < size && commandLine[i] == '\\') {
