@@ -149,6 +149,13 @@ void TForm::MouseUp(TMouseButton button, int x, int y) {
     FireMouse(target->OnMouseUp, target, button, x, y);
 }
 
+void TForm::MouseCaptureLost(int x, int y) {
+    if (!pressed_) return;
+    // A release the player never made: the pressed look goes, nothing is committed.
+    clickArmed_ = false;
+    MouseUp(TMouseButton::mbLeft, x, y);
+}
+
 void TForm::KeyDown(std::uint16_t key, TShiftState shift) {
     if (OnKeyDown) Application->Dispatch([&] { OnKeyDown(this, key, shift); });
 }

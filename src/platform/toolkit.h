@@ -322,6 +322,9 @@ public:
     void Paint(TCanvas& canvas) const;
     void MouseDown(TMouseButton button, int x, int y, bool doubleClick);
     void MouseUp(TMouseButton button, int x, int y);
+    // The system took the primary button's capture away (another window, a task switch):
+    // the pressed control gets its release at (x, y), but no click.
+    void MouseCaptureLost(int x, int y);
     void KeyDown(std::uint16_t key, TShiftState shift);
     void KeyUp(std::uint16_t key, TShiftState shift);
     void CloseRequested();

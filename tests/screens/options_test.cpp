@@ -67,6 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Release({-50, 700});
                   },
                   false},
+        // Alt+Tab with OK held: the system takes the capture, the player released nothing.
+        LeaveCase{"OkHeldWhileTheSystemTakesTheCapture",
+                  [] {
+                      Press(OkButton);
+                      headless::LoseMouseCapture(OkButton.x, OkButton.y);
+                  },
+                  false},
         LeaveCase{"OkWithTheRightButton",
                   [] { Click(OkButton, TMouseButton::mbRight); }, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -108,6 +108,15 @@ TEST_F(PointerRouting, TheSecondPressOfADoubleClickStartsNoClick) {
     EXPECT_EQ(events, (Events{"down top 10,10", "click top", "up top 10,10", "down top 10,10", "up top 10,10"}));
 }
 
+TEST_F(PointerRouting, CaptureTakenByTheSystemReleasesThePressedControlWithoutAClick) {
+    headless::MouseDown(TMouseButton::mbLeft, 60, 10);
+    headless::LoseMouseCapture(60, 10);  // still over the pressed control
+    EXPECT_FALSE(headless::HasCapture(form));
+    headless::LoseMouseCapture(60, 10);  // nothing pressed any more: nothing happens
+    headless::MouseUp(TMouseButton::mbLeft, 60, 10);  // the player's own release, later
+    EXPECT_EQ(events, (Events{"down top 10,10", "up top 10,10", "up top 10,10"}));
+}
+
 TEST_F(PointerRouting, APressOverNoControlDoesNothing) {
     headless::Click(TMouseButton::mbLeft, 150, 95);
     EXPECT_TRUE(events.empty());

@@ -35,6 +35,9 @@ void PressAndRelease(std::uint16_t key);
 void MouseDown(TMouseButton button, int x, int y, bool doubleClick = false);
 void MouseUp(TMouseButton button, int x, int y);
 void Click(TMouseButton button, int x, int y);
+// The window system takes the capture away (Alt+Tab with the button held) with the
+// pointer at (x, y) of the capturing form.
+void LoseMouseCapture(int x, int y);
 // The window system's close request (Alt+F4) to the active form.
 void RequestClose();
 

@@ -169,6 +169,13 @@ void Click(TMouseButton button, int x, int y) {
     MouseUp(button, x, y);
 }
 
+void LoseMouseCapture(int x, int y) {
+    if (auto* window = CapturingWindow()) {
+        window->captured = false;
+        window->form->MouseCaptureLost(x, y);
+    }
+}
+
 void RequestClose() {
     if (auto* window = ActiveWindow()) window->form->CloseRequested();
 }

@@ -302,7 +302,7 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
                 POINT pointer{};
                 GetCursorPos(&pointer);
                 ScreenToClient(hwnd, &pointer);
-                form.MouseUp(TMouseButton::mbLeft, pointer.x, pointer.y);
+                form.MouseCaptureLost(pointer.x, pointer.y);
             }
             return 0;
         case WM_ENTERMENULOOP:
