@@ -33,6 +33,11 @@ void TApplication::Shutdown() {
     }
 }
 
+void TApplication::EndSession() {
+    Terminate();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->RunDestroyHandlers();
+}
+
 void TApplication::Terminate() {
     if (terminated_) return;
     terminated_ = true;

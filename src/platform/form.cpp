@@ -22,13 +22,19 @@ void TForm::Create() {
 }
 
 void TForm::Destroy() {
-    Hide();
-    Fire(OnDestroy, this);
+    RunDestroyHandlers();
     components_.clear();
     if (native_) {
         backend::DestroyNativeWindow(native_);
         native_ = nullptr;
     }
+}
+
+void TForm::RunDestroyHandlers() {
+    if (destroyHandlersRun_) return;
+    destroyHandlersRun_ = true;
+    Hide();
+    Fire(OnDestroy, this);
 }
 
 void TForm::Show() {

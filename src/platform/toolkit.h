@@ -333,6 +333,9 @@ public:
     // --- Called by the application ---
     void Create();   // makes the window (hidden) and runs OnCreate
     void Destroy();  // hides (with OnHide), runs OnDestroy, frees components and the window
+    // The handler half of Destroy, once: hides (with OnHide) and runs OnDestroy; the form
+    // and its components stay until Destroy.
+    void RunDestroyHandlers();
 
 private:
     void AddComponent(std::unique_ptr<TComponent> component);
@@ -347,6 +350,7 @@ private:
     backend::NativeWindow* native_ = nullptr;
     TControl* pressed_ = nullptr;  // the control that holds the primary button's capture
     bool clickArmed_ = false;
+    bool destroyHandlersRun_ = false;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -376,6 +380,14 @@ public:
 
     void Terminate();
     bool Terminated() const { return terminated_; }
+
+    // The user's session is ending (log off, shut down). The system may end the process as
+    // soon as the platform's handler returns, so the loop is told to end and the forms'
+    // hide and destroy handlers run now, last created first, saving the settings, even
+    // while an error box is open. The forms are not freed here (a handler may still be
+    // running under that box); Shutdown frees them later without running those handlers
+    // again.
+    void EndSession();
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
     // Runs an event handler or a paint; any error escaping it is shown in the standard

@@ -1,6 +1,7 @@
 // How the launcher ends: Escape, the game's end, a game that cannot start, and the
 // settings written on the way out.
 
+#include <optional>
 #include <string>
 
 #include "fixture.h"
@@ -109,6 +110,45 @@ TEST_F(LauncherTest, NoCountdownTickRunsWhileTheExitErrorBoxIsOpen) {
     ShutDown();
 
     ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_TRUE(Started(1, 100).empty());
+}
+
+// Windows may end the process as soon as its end-of-session message has been handled,
+// even while an error box is still open: the settings are written by then, and only once.
+TEST_F(LauncherTest, SessionEndingUnderAnOpenErrorBoxSavesBeforeItsHandlerReturns) {
+    headless::FailNextProcessStart("The system cannot find the file specified.");
+    Tick(LaunchTick);
+    std::optional<std::string> savedWhenHandled;
+    headless::WhileErrorBoxIsOpen([&] {
+        headless::WhileErrorBoxIsOpen(nullptr);
+        headless::EndSession();
+        savedWhenHandled = Saved("GENERAL", "sLocation");
+        EXPECT_TRUE(headless::QuitRequested());
+    });
+    RunWorkerCompletion();
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u) << "the game's start error";
+    EXPECT_EQ(savedWhenHandled, std::optional<std::string>(GameLocation));
+    EXPECT_EQ(SavedFlags(), "000000000");
+
+    // The loop ends as usual once the box is closed; nothing is written a second time.
+    Store("GENERAL", "sLocation", "changed since");
+    ShutDown();
+    EXPECT_EQ(Saved("GENERAL", "sLocation"), std::optional<std::string>("changed since"));
+    EXPECT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(frmMain, nullptr);
+}
+
+TEST_F(LauncherTest, SessionEndingWithTheWriteRefusedShowsItsOneBox) {
+    OpenOptions();
+    headless::RefuseProfileWrites(true);
+    headless::EndSession();
+    EXPECT_FALSE(headless::IsShown(frmAdditional));
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(headless::ErrorBoxes()[0].text, "Unable to write to C:\\Launcher\\zembra.ini.");
+
+    Tick(100);
+    ShutDown();
+    EXPECT_EQ(headless::ErrorBoxes().size(), 1u);
     EXPECT_TRUE(Started(1, 100).empty());
 }
 

@@ -40,6 +40,8 @@ void Click(TMouseButton button, int x, int y);
 void LoseMouseCapture(int x, int y);
 // The window system's close request (Alt+F4) to the active form.
 void RequestClose();
+// The user's session ends (log off, shut down), as the window system tells the program.
+void EndSession();
 
 // --- Windows ---
 bool IsShown(const TForm* form);

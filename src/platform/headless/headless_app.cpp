@@ -180,6 +180,10 @@ void RequestClose() {
     if (auto* window = ActiveWindow()) window->form->CloseRequested();
 }
 
+void EndSession() {
+    if (Application) Application->EndSession();
+}
+
 bool IsShown(const TForm* form) {
     auto* window = WindowOf(form);
     return window && window->shown;

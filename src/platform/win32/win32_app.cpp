@@ -16,8 +16,9 @@
 //  - Synchronize posts the work to the helper window and waits on an event; modal loops
 //    dispatch posted window messages, so the work runs while an error box is open too.
 //  - The taskbar entry: an owner window for all forms (see CreateAppWindow).
-//  - WM_ENDSESSION ends the program as a normal close does, settings saved, before the
-//    handler returns: Windows may end the process any time after.
+//  - WM_ENDSESSION ends the loop and runs the forms' destroy handlers, settings saved,
+//    before the handler returns, error box open or not: Windows may end the process any
+//    time after (TApplication::EndSession).
 // Not implemented: timers or windows on any thread but the UI thread.
 
 #include <algorithm>
@@ -140,15 +141,12 @@ LRESULT Guarded(Body body) {
     }
 }
 
-// The program ends as on a normal close: the forms are destroyed and the settings saved
-// before this returns, since Windows may end the process as soon as it has.
+// The settings are saved before this returns, since Windows may end the process as soon
+// as it has; also when an error box is open and its handler has not returned yet.
 void EndSession() {
     if (g_sessionEnded || !Application) return;
     g_sessionEnded = true;
-    Application->Terminate();
-    // Inside a modal loop a handler of some form is still running: destroying the forms
-    // under it is not safe, so the loop only ends.
-    if (g_foreignModalDepth == 0) Application->Shutdown();
+    Application->EndSession();
 }
 
 
