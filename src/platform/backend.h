@@ -23,7 +23,8 @@ void ShowErrorBox(const std::string& title, const std::string& text);
 // --- Windows ---
 NativeWindow* CreateNativeWindow(TForm& form);
 void DestroyNativeWindow(NativeWindow* window);
-// Work-area size used to centre a form when it is first shown.
+// Size of the whole screen (not the work area a desktop panel leaves), used to centre a
+// form when it is first shown.
 void ScreenSize(int& width, int& height);
 void ShowNativeWindow(NativeWindow* window, int left, int top);
 void HideNativeWindow(NativeWindow* window);

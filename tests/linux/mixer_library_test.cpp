@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/toolkit.h"
 #include "platform/sdl/sdl_mixer_library.h"
 
 namespace {
@@ -68,6 +69,27 @@ TEST(MixerLibrary, TheInstalledLibraryIsLoadedAtTheFirstOpen) {
     EXPECT_EQ(device->Length(), 500u);
     EXPECT_EQ(device->Position(), 0u);
     device.reset();
+    std::remove(wav.c_str());
+}
+
+// Without a sound device the first open says so, once; every later open succeeds on a
+// device that plays nothing, so the music is silent instead of one box per file.
+TEST(MixerLibrary, AMissingSoundDeviceIsReportedOnceThenTheMusicIsSilent) {
+    setenv("SDL_AUDIODRIVER", "zembra-no-such-driver", 1);
+    const std::string wav = WriteHalfSecondWav();
+    try {
+        backend::OpenMedia(wav);
+        ADD_FAILURE() << "opened without a sound device";
+    } catch (const EMCIDeviceError& error) {
+        EXPECT_EQ(error.Message().rfind("No sound device: ", 0), 0u) << error.Message();
+    }
+    for (int open = 0; open < 3; ++open) {
+        std::unique_ptr<backend::MediaDevice> device;
+        ASSERT_NO_THROW(device = backend::OpenMedia(wav)) << "open " << open + 2;
+        device->Seek(0);
+        device->Stop();
+        EXPECT_NE(device->Position(), device->Length()) << "a silent file never reads as played to its end";
+    }
     std::remove(wav.c_str());
 }
 

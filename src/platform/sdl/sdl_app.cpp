@@ -297,18 +297,21 @@ void DestroyNativeWindow(NativeWindow* window) {
     delete window;
 }
 
+// The whole screen, panels included, as the Windows build centres on it; not the work
+// area, which a desktop panel shrinks.
 void ScreenSize(int& width, int& height) {
-    SDL_Rect area{0, 0, 1024, 768};
-    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) {
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(0, &screen) != 0) {
         std::fprintf(stderr, "zembra: screen size unknown, assuming 1024 x 768: %s\n", SDL_GetError());
+        screen = {0, 0, 1024, 768};
     }
-    width = area.w;
-    height = area.h;
+    width = screen.w;
+    height = screen.h;
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
     SDL_Rect area{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &area) != 0) area = {0, 0, 0, 0};
     if (window->window) {
         SDL_SetWindowPosition(window->window, area.x + left, area.y + top);
     } else {

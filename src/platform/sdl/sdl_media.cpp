@@ -155,6 +155,25 @@ private:
     bool ended_ = false;
 };
 
+// Stands in for every file once the missing sound device has been reported: it opens,
+// and each play fails at once, short of the end, so the music stays where it is, silent,
+// without a box for every file.
+class SilentDevice : public backend::MediaDevice {
+public:
+    void Seek(std::uint32_t) override {}
+    void Play(std::function<void(TMPNotifyValue)> done) override {
+        sdl::Post([alive = std::weak_ptr<bool>(alive_), done = std::move(done)] {
+            if (alive.lock()) done(TMPNotifyValue::nvFailure);
+        });
+    }
+    void Stop() override {}
+    std::uint32_t Position() override { return 0; }
+    std::uint32_t Length() override { return 1; }
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 // Runs on the mixer's audio thread for a natural end, or inside Mix_HaltMusic on ours.
 void OnMusicFinished() {
     const TMPNotifyValue value = Halting ? TMPNotifyValue::nvAborted : TMPNotifyValue::nvSuccessful;
@@ -178,7 +197,13 @@ std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     if (!S_ISREG(info.st_mode)) throw EMCIDeviceError("Cannot open \"" + path + "\": it is not a file");
     const sdl::MixerLibrary& mixer = sdl::Mixer();
     const std::string& audioError = AudioError(mixer);
-    if (!audioError.empty()) throw EMCIDeviceError(audioError);
+    if (!audioError.empty()) {
+        // Once per run: the player's open error shows it; then the music is silent.
+        static bool reported = false;
+        if (reported) return std::make_unique<SilentDevice>();
+        reported = true;
+        throw EMCIDeviceError(audioError);
+    }
     Mix_Music* music = mixer.LoadMUS(file.c_str());
     if (!music) throw EMCIDeviceError("Cannot play \"" + path + "\": " + Mix_GetError());
     return std::make_unique<MixerDevice>(mixer, music);
