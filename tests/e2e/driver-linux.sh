@@ -71,15 +71,19 @@ drv_wait_launcher_end() {
     LAUNCHER_PID=
 }
 
-# What the game gets from CMDLINE as the launcher splits it (the C runtime's
-# rules; the scenarios quote only the program name): the program with "/"
-# for "\", then one argument per word.
+# What the game gets from CMDLINE as the launcher splits it (the file Windows
+# would start, given as PROGRAM where that is not the first word, then the C
+# runtime's rules; the scenarios quote only the program name): the program with
+# "/" for "\", then one argument per word.
 drv_expected_game_record() {
     local line=$1 program rest word
     if [[ $line == \"* ]]; then
         line=${line#\"}
         program=${line%%\"*}
         rest=${line#*\"}
+    elif [[ -n ${3:-} ]]; then
+        program=$3
+        rest=${line#"$program"}
     else
         program=${line%% *}
         rest=${line#"$program"}

@@ -27,10 +27,12 @@
 #                                  GAME_LOG and end when GAME_QUIT exists
 #   drv_launcher_running           is it still running?
 #   drv_wait_launcher_end SECONDS  wait for its end; its exit code in LAUNCHER_RC
-#   drv_expected_game_record CMDLINE DIR
+#   drv_expected_game_record CMDLINE DIR [PROGRAM]
 #                                  the record the game logs when started with
 #                                  the command line CMDLINE (as the launcher
-#                                  builds it, Windows rules) in folder DIR
+#                                  builds it, Windows rules) in folder DIR;
+#                                  PROGRAM is the file it starts when that is
+#                                  not simply its first (or quoted) word
 #   drv_error_box SECONDS          wait for the error box; its text in BOX_TEXT
 #   drv_error_box_ok               press its OK button
 #   drv_music_mark                 a mark in the launcher's music history
@@ -73,10 +75,10 @@ folders_in() {
     for name; do [[ -d $dir/$name ]] && printf ' %s' "$name"; done
 }
 
-# expect_one_game_start NAME CMDLINE DIR
+# expect_one_game_start NAME CMDLINE DIR [PROGRAM]
 expect_one_game_start() {
     check "$1: game started once with its command line and folder" \
-        "$(drv_expected_game_record "$2" "$3")" "$(game_records)"
+        "$(drv_expected_game_record "$2" "$3" "${4:-}")" "$(game_records)"
 }
 
 # Holds Space on the splash until the options screen shows. Prints the
@@ -263,20 +265,35 @@ game.exe                    work
 EOF
 }
 
-# A Location with blanks is quoted on the command line, so the game gets its
-# whole path as the program name; its folder is the working directory.
+# A Location that, whole, names the game is quoted on the command line when it
+# has blanks, so the game gets its whole path as the program name. One that
+# carries the game's own arguments goes as written, and the game starts in the
+# folder of the file it names, with or without blanks in that folder.
 scenario_location_with_spaces() {
-    local dir location='Game Files\the game.exe'
-    dir=$(new_launcher_folder "launcher dir")
-    drv_install_game "$dir" "$location"
-    saved_ini "$location" bNoSound >"$dir/zembra.ini"
-    drv_start_launcher "$dir" "$dir"
-    skip_countdown >/dev/null
-    wait_game_started 15 || die "no game start within 15 s of Enter"
-    end_game_and_launcher
-    expect_one_game_start "spaces" "\"$location\" NoSound" "$dir/Game Files"
-    check "zembra.ini keeps the Location unquoted" \
-        "$(saved_ini "$location" bNoSound)" "$(ini_text "$dir/zembra.ini")"
+    local n=0 location program game_dir dir
+    #  Location | the game's file | its folder
+    while IFS='|' read -r location program game_dir; do
+        n=$((n + 1))
+        dir=$(new_launcher_folder "case$n/launcher dir")
+        drv_install_game "$dir" "$program"
+        saved_ini "$location" bNoSound >"$dir/zembra.ini"
+        game_files_init
+        drv_start_launcher "$dir" "$dir"
+        skip_countdown >/dev/null
+        wait_game_started 15 || die "$location: no game start within 15 s of Enter"
+        end_game_and_launcher
+        if [[ $location == "$program" ]]; then
+            expect_one_game_start "$location" "\"$location\" NoSound" "$dir/$game_dir"
+        else
+            expect_one_game_start "$location" "$location NoSound" "$dir/$game_dir" "$program"
+        fi
+        check "$location: zembra.ini keeps the Location as it was" \
+            "$(saved_ini "$location" bNoSound)" "$(ini_text "$dir/zembra.ini")"
+    done <<'EOF'
+Game Files\the game.exe|Game Files\the game.exe|Game Files
+Game Files\the game.exe -window|Game Files\the game.exe|Game Files
+bin\game.exe -window|bin\game.exe|bin
+EOF
 }
 
 # A zembra.ini that cannot be written: the game still runs, then the error
@@ -340,10 +357,15 @@ scenario_failed_start_box() {
     check "settings saved" "$(saved_ini "$location" bMFill)" "$(ini_text "$dir/zembra.ini")"
 }
 
-# Mid-countdown the screen shows the 640 x 480 splash centred (at (192,144)
+# Mid-countdown the screen shows the 640 x 480 splash centred on the whole
+# screen, desktop panel or not (at (192,144)
 # on 1024 x 768), and its strip grows by 6 pixels a tick.
 scenario_splash_geometry_and_strip() {
     local dir win shot1 shot2 w1 w2 x y
+    # A desktop panel along the bottom leaves a work area 40 pixels short; the
+    # splash is centred on the whole screen all the same.
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, $SCREEN_W, $((SCREEN_H - 40))" ||
+        die "could not set the work area"
     dir=$(new_launcher_folder launcher)
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     drv_start_launcher "$dir" "$dir"
