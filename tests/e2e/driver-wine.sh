@@ -78,10 +78,14 @@ drv_wait_launcher_end() {
     wait "$LAUNCHER_PID" || LAUNCHER_RC=$?
 }
 
-# The record the stand-in game writes when started with exactly COMMAND_LINE
-# in the folder CWD.
+# The record the stand-in game writes when started with COMMAND_LINE in the
+# folder CWD. When the file started (PROGRAM) was found at a blank inside an
+# unquoted line, wine hands the game the line with that file's path quoted
+# (Windows passes it unchanged); the launcher passed it as written.
 drv_expected_game_record() {
-    printf 'cmdline=%s\ncwd=%s\n---\n' "$1" "$(e2e_winpath "$2")"
+    local line=$1 program=${3:-}
+    [[ $program == *[[:blank:]]* && $line == "$program"* ]] && line="\"$program\"${line#"$program"}"
+    printf 'cmdline=%s\ncwd=%s\n---\n' "$line" "$(e2e_winpath "$2")"
 }
 
 # drv_error_box SECONDS: waits for the launcher's error box; leaves its text in
