@@ -13,6 +13,8 @@ Outputs (written next to this script):
   check_on.jpg, check_off.jpg      25x25 check boxes
   btn_ok.jpg, btn_cancel.jpg, btn_close.jpg   115x37 buttons
   zembra.ico              16/32/64 px, each 4 bpp and 8 bpp
+  zembra.png              64x64 RGBA: the icon's 64 px 256-colour image, pixel for pixel
+                          (the Linux window's icon and the Linux release archive's)
 """
 
 import math
@@ -847,16 +849,21 @@ def icon_entry(rgba, colors):
                        for i in range(colors))
     header = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, bpp, 0, len(xor) + len(andm),
                          0, 0, colors, 0)
-    return bpp, header + palette + bytes(xor) + bytes(andm)
+    # The image as Windows shows it: palette colours where the mask is clear, nothing elsewhere.
+    shown = Image.new("RGBA", (w, h))
+    shown.putdata([tuple(pal[3 * i:3 * i + 3]) + (255,) if m else (0, 0, 0, 0) for i, m in zip(idx, mask)])
+    return bpp, header + palette + bytes(xor) + bytes(andm), shown
 
 
-def make_icon(path):
+def make_icon(path, png_path):
     images = []
     for size in (16, 32, 64):
         art = shield_rgba(size)
         for colors in (16, 256):
-            bpp, data = icon_entry(art, colors)
+            bpp, data, shown = icon_entry(art, colors)
             images.append((size, colors, bpp, data))
+            if size == 64 and colors == 256:
+                shown.save(png_path, optimize=True)
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, colors, bpp, data in images:
@@ -895,7 +902,7 @@ def main():
         bg = plain.crop((x, BTN_Y, x + BTN_W, BTN_Y + BTN_H))
         save_jpeg(button_face(bg, caption, False, random.Random(x)), name, small=True)
 
-    make_icon(os.path.join(OUT, "zembra.ico"))
+    make_icon(os.path.join(OUT, "zembra.ico"), os.path.join(OUT, "zembra.png"))
 
 
 if __name__ == "__main__":

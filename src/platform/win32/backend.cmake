@@ -16,7 +16,9 @@ target_link_libraries(zembra_toolkit PUBLIC winmm gdi32 user32 kernel32)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Small: unused code dropped, symbols stripped, no runtime DLLs.
     target_compile_options(zembra_toolkit PRIVATE -ffunction-sections -fdata-sections)
-    target_link_options(zembra_toolkit INTERFACE -static -s -Wl,--gc-sections)
+    # No link time in the PE header (ld writes SOURCE_DATE_EPOCH or the clock there
+    # otherwise): the same sources give the same exe, so release archives are reproducible.
+    target_link_options(zembra_toolkit INTERFACE -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 endif()
 
 # Resources: the icon, the pictures, the version record and the manifest.
@@ -36,6 +38,16 @@ foreach(item IN LISTS ZEMBRA_PICTURES)
         list(APPEND _zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/${item})
     endif()
 endforeach()
+# The version record's numbers come from project(VERSION); missing parts count as 0.
+foreach(part MAJOR MINOR PATCH TWEAK)
+    if(PROJECT_VERSION_${part} MATCHES "^[0-9]+$")
+        set(ZEMBRA_VERSION_${part} ${PROJECT_VERSION_${part}})
+    else()
+        set(ZEMBRA_VERSION_${part} 0)
+    endif()
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${_zembra_generated}/version.h @ONLY)
+list(APPEND _zembra_rc_inputs ${_zembra_generated}/version.h)
 set_source_files_properties(${_zembra_rc} PROPERTIES
     INCLUDE_DIRECTORIES "${CMAKE_SOURCE_DIR}/assets;${_zembra_generated};${CMAKE_CURRENT_LIST_DIR}"
     OBJECT_DEPENDS "${_zembra_rc_inputs}")
