@@ -1,16 +1,17 @@
-# Writes a C++ file that builds the pictures into the program as byte arrays, for the
-# platforms that have no resource section. Runs as a script:
+# Writes a C++ file that builds the pictures and the icon into the program as byte arrays,
+# for the platforms that have no resource section. Runs as a script:
 #   cmake -DASSETS=<dir> -DOUTPUT=<file> -P EmbedResources.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
+set(resources ${ZEMBRA_PICTURES} ${ZEMBRA_EMBEDDED_ICON})
 set(body "")
 set(table "")
 set(index 0)
-list(LENGTH ZEMBRA_PICTURES count)
+list(LENGTH resources count)
 while(index LESS count)
-    list(GET ZEMBRA_PICTURES ${index} name)
+    list(GET resources ${index} name)
     math(EXPR fileIndex "${index} + 1")
-    list(GET ZEMBRA_PICTURES ${fileIndex} file)
+    list(GET resources ${fileIndex} file)
     file(READ "${ASSETS}/${file}" hex HEX)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
     string(APPEND body "const std::uint8_t ${name}[] = {${bytes}};\n")

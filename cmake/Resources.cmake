@@ -9,3 +9,6 @@ set(ZEMBRA_PICTURES
     BTN_CANCEL          btn_cancel.jpg
     BTN_CLOSE           btn_close.jpg
 )
+# The icon, for the backends without a resource section that give their windows the
+# icon themselves (the Windows exe carries it as its own icon resource, zembra.rc).
+set(ZEMBRA_EMBEDDED_ICON APP_ICON zembra.ico)

@@ -8,6 +8,7 @@ pkg_check_modules(ZEMBRA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf fontconfig x
 pkg_check_modules(ZEMBRA_MIXER REQUIRED SDL2_mixer>=2.6)
 target_sources(zembra_toolkit PRIVATE
     src/platform/sdl/atomic_file.cpp
+    src/platform/sdl/icon_image.cpp
     src/platform/sdl/linux_files.cpp
     src/platform/sdl/linux_process.cpp
     src/platform/sdl/sdl_app.cpp
@@ -16,6 +17,7 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/sdl/sdl_keys.cpp
     src/platform/sdl/sdl_media.cpp
     src/platform/sdl/sdl_mixer_library.cpp
+    src/platform/sdl/sdl_window_icon.cpp
     src/platform/sdl/windows_command_line.cpp
     src/platform/sdl/x11_key_state.cpp
 )

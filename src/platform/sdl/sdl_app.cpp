@@ -319,6 +319,7 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
         window->window = SDL_CreateWindow(form.Caption().c_str(), area.x + left, area.y + top, form.ClientWidth(),
                                           form.ClientHeight(), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (!window->window) Fatal("cannot create a window");
+        sdl::SetLauncherIcon(window->window);
     }
     window->shown = true;
     SDL_ShowWindow(window->window);
