@@ -3,8 +3,8 @@
 
     guide_text.py GUIDE.md OUTPUT.txt VERSION windows|unix
 
-Headings become underlined lines, emphasis and code marks go, and a line with the
-version follows the title. "windows" writes CRLF line ends after a UTF-8 byte order mark,
+Headings become underlined lines, emphasis and code marks go, code blocks are indented
+instead of fenced, and a line with the version follows the title. "windows" writes CRLF line ends after a UTF-8 byte order mark,
 so Notepad on any Windows shows the Cyrillic; "unix" writes plain UTF-8 with LF.
 """
 
@@ -21,11 +21,16 @@ def plain(line):
 def convert(markdown, version):
     out = []
     titled = False
+    in_code = False
     for line in markdown.splitlines():
-        heading = re.match(r"^(#{1,3}) +(.*)$", line)
-        if heading:
+        heading = re.match(r"^(#{1,4}) +(.*)$", line)
+        if line.startswith("```"):
+            in_code = not in_code
+        elif in_code:
+            out.append("    " + line)
+        elif heading:
             text = plain(heading.group(2))
-            out += [text, {1: "=", 2: "=", 3: "-"}[len(heading.group(1))] * len(text)]
+            out += [text, {1: "=", 2: "=", 3: "-", 4: "~"}[len(heading.group(1))] * len(text)]
             if not titled:
                 out += ["", f"Версия / Version {version}"]
                 titled = True

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds the release archives with CPack into build/packages (or the folder given):
 #   Varnholt-Launcher-<version>-windows-x86.zip      the 32-bit exe and the player's guide
-#   Varnholt-Launcher-<version>-windows-x64.zip      the 64-bit exe and the guide (win64 preset)
+#   Varnholt-Launcher-<version>-windows-x64.zip      the 64-bit exe and the guide
 #   Varnholt-Launcher-<version>-linux-x86_64.tar.gz  the Linux program, the guide, the icon
 #
 #   bash scripts/package.sh [--no-setup] [OUTPUT_DIR]
@@ -28,12 +28,16 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
 fi
 export SOURCE_DATE_EPOCH
 
-presets=(win32)
-cmake --list-presets 2>/dev/null | grep -q '"win64"' && presets+=(win64)
-presets+=(linux)
+# Both exes are built on any host (running them is another matter), given the libjpeg-turbo
+# that setup builds for each.
+for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
+    [[ -f build/deps/libjpeg-$triple/lib/libjpeg.a ]] ||
+        { echo "package: no libjpeg-turbo for $triple under build/deps: run scripts/setup.sh" >&2; exit 1; }
+done
 
 mkdir -p "$OUT"
-for preset in "${presets[@]}"; do
+rm -f "$OUT"/Varnholt-Launcher-*
+for preset in win32 win64 linux; do
     printf '\n==== package: %s\n' "$preset"
     [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j2

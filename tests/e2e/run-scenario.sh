@@ -7,7 +7,8 @@
 #
 # DRIVER names tests/e2e/driver-DRIVER.sh; wine32 and wine64 are driver-wine.sh with that
 # Windows flavour (the 32-bit or the 64-bit exe). Exits 0 when every check passed.
-# E2E_ARTIFACTS=DIR keeps logs and screenshots of a failure (and the pictures
+# E2E_RELEASE_ARCHIVE=FILE installs the launcher from a release archive instead (see
+# release-archive.sh). E2E_ARTIFACTS=DIR keeps logs and screenshots of a failure (and the pictures
 # meant for a person to look at) in DIR; E2E_KEEP_TMP=1 keeps the whole
 # temporary folder.
 set -uo pipefail
@@ -36,6 +37,8 @@ source "$HERE/scenario-lib.sh"
 [[ -f $HERE/driver-$DRIVER.sh ]] || { say "no driver $HERE/driver-$DRIVER.sh"; exit 2; }
 # shellcheck source=tests/e2e/driver-wine.sh
 source "$HERE/driver-$DRIVER.sh"
+# shellcheck source=tests/e2e/release-archive.sh
+[[ -z ${E2E_RELEASE_ARCHIVE:-} ]] || source "$HERE/release-archive.sh"
 # shellcheck source=tests/e2e/scenarios.sh
 source "$HERE/scenarios.sh"
 
