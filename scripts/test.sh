@@ -3,7 +3,8 @@
 # (also under ASan/UBSan), the fuzz targets over their seed corpus, the Linux build's tests
 # (its platform layer, the settings file against the Windows functions, the shared
 # end-to-end scenarios), then both Windows exes and their end-to-end tests under wine: the
-# 64-bit exe on every host, the 32-bit exe where the host runs 32-bit code.
+# 64-bit exe on every host, the 32-bit exe where the host runs 32-bit code; last, the
+# release archives (scripts/package.sh) and their smoke test.
 #
 # ZEMBRA_NO_32BIT=1 acts as if this host could not run 32-bit code (see scripts/setup.sh).
 # A Windows step that failed in setup does not stop the native and Linux stages; the run
@@ -66,11 +67,14 @@ done
 
 if ((${#drivers[@]} == 0)); then
     echo "No Windows flavour runs here: the end-to-end tests under wine are skipped."
-    ((${#failed[@]} == 0))
-    exit
+else
+    step "Windows end-to-end tests under wine: ${drivers[*]}"
+    cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
+    ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
 fi
-step "Windows end-to-end tests under wine: ${drivers[*]}"
-cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
-ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
+
+step "release archives: made, checked, made again and compared, each run as a player would"
+cmake -S tests/package -B build/package-tests -G Ninja >/dev/null
+ctest --test-dir build/package-tests --output-on-failure --repeat until-pass:2
 # a flavour that setup could not prepare fails the run, after everything else has run
 ((${#failed[@]} == 0))
