@@ -6,12 +6,17 @@
 Each archive: its name; exactly the files a player gets, in name order, at the top; every
 time EPOCH, owner 0, modes 755 for the program and 644 for the rest; the right program
 (a 32-bit or 64-bit exe, whose version record carries VERSION; an x86-64 Linux program);
-the guide as text for that system with the version under its title; the icon as the art.
+the guide as text for that system with the version under its title; the icon as the art;
+and every library the Linux program links against comes from a Debian package that the
+guide's install line names.
 Prints one line per archive; exits 1 at the first fault.
 """
 
+import re
 import struct
+import subprocess
 import sys
+import tempfile
 import tarfile
 import time
 import zipfile
@@ -72,6 +77,32 @@ def check_guide(name, data, version, windows):
             fail(name, f"the guide never mentions {word}")
 
 
+def linked_packages(program):
+    """Debian packages of the shared libraries an ELF program names, C library aside."""
+    with tempfile.NamedTemporaryFile() as f:
+        f.write(program)
+        f.flush()
+        dynamic = subprocess.run(["readelf", "-d", f.name], capture_output=True, text=True, check=True).stdout
+    packages = set()
+    for library in re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", dynamic):
+        owners = subprocess.run(["dpkg", "-S", f"*/{library}"], capture_output=True, text=True).stdout
+        # "name:arch, other:arch: /path"
+        names = {owner.split(":")[0] for line in owners.splitlines() if ": " in line
+                 for owner in line.split(": ")[0].split(", ")}
+        if not names:
+            sys.exit(f"FAIL no installed Debian package holds {library}")
+        packages |= names - {"libc6", "libc6-i386"}
+    return packages
+
+
+def check_run_time_packages(name, program, guide):
+    install_line = re.search(r"apt-get install ((?:\\\n|[^\n])+)", guide)
+    named = set(install_line.group(1).replace("\\", " ").split()) if install_line else set()
+    missing = sorted(linked_packages(program) - named)
+    if missing:
+        fail(name, f"the guide's install line lacks {', '.join(missing)}, which the program links against")
+
+
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__.strip())
@@ -114,6 +145,7 @@ def main():
                 fail(name, "zembra is not an x86-64 Linux program")
             if files["zembra.png"] != icon:
                 fail(name, "zembra.png is not assets/zembra.png")
+            check_run_time_packages(name, data, files["player-guide.txt"].decode("utf-8"))
         check_guide(name, files["player-guide.txt"], version, system == "windows")
         print(f"ok {name}: {', '.join(names)}")
 
