@@ -1,10 +1,24 @@
 #pragma once
-// What each platform backend supplies to the toolkit (toolkit.cpp and friends). One folder
-// per platform implements all of it; CMake picks exactly one. Screens never include this.
+// The contract between the toolkit (the other files of src/platform) and a platform
+// backend. One folder per platform implements the namespace below; CMake picks exactly
+// one. Screens never include this. docs/architecture.md draws the whole picture.
+//
+// What a backend may call back, on the UI thread, and nothing else of the toolkit:
+//  - form input: TForm::Paint, MouseDown, MouseUp, KeyDown, KeyUp, CloseRequested (the
+//    window system asked to close a form);
+//  - timer fire: timers::FireDue (timer_queue.h) when NextDue has come;
+//  - media notification: the `done` callback given to MediaDevice::Play;
+//  - terminate: Application->Terminate when the system ends the program (a logoff, a
+//    signal), Application->Shutdown where the system will not wait for the loop to
+//    return, and the main form's CloseRequested for the taskbar's Close;
+//  - worker completion: the work handed to Synchronize.
+// Backend files include backend.h, toolkit.h, os.h, timer_queue.h and core headers; never
+// the screens (src/app).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +27,8 @@
 namespace backend {
 
 // --- Application and event loop ---
+// Once, before anything else: title is the product's name, for error boxes, the window
+// class and whatever else names the program to the system.
 void Initialize(const std::string& title);
 // Runs until QuitLoop; the toolkit calls it once, with the main form shown.
 void RunLoop();
@@ -33,9 +49,13 @@ void InvalidateNativeWindow(NativeWindow* window);
 // Primary-button capture: mouse releases reach the window wherever the pointer is.
 void SetMouseCapture(NativeWindow* window, bool captured);
 
-// --- Timers: call TTimer::Fire on the UI thread every interval, without drift ---
-void StartTimer(TTimer& timer, unsigned intervalMs);
-void StopTimer(TTimer& timer);
+// --- The timers' clock (the schedule is timer_queue.cpp's) ---
+// Microseconds on a steady clock.
+std::uint64_t Now();
+// The earliest due time changed (nothing: no timer runs). The loop must call
+// timers::FireDue by then; a loop that reads timers::NextDue before every wait has
+// nothing to do here.
+void WakeAt(std::optional<std::uint64_t> due);
 
 // --- Threads ---
 void StartThread(std::function<void()> body);

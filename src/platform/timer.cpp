@@ -1,11 +1,11 @@
-#include "backend.h"
+#include "timer_queue.h"
 #include "toolkit.h"
 
 TTimer::TTimer(TForm* owner, std::string name, unsigned intervalMs)
     : TComponent(owner, std::move(name)), interval_(intervalMs) {}
 
 TTimer::~TTimer() {
-    if (enabled_) backend::StopTimer(*this);
+    if (enabled_) timers::Stop(*this);
 }
 
 void TTimer::SetEnabled(bool enabled) {
@@ -21,13 +21,15 @@ void TTimer::SetInterval(unsigned intervalMs) {
 }
 
 void TTimer::Restart() {
-    backend::StopTimer(*this);
-    if (enabled_ && interval_ > 0) backend::StartTimer(*this, interval_);
+    timers::Stop(*this);
+    if (enabled_ && interval_ > 0) timers::Start(*this, interval_);
 }
 
+// Called by the timer queue (timer_queue.cpp), which keeps the schedule.
 void TTimer::Fire() {
-    // Once the loop has ended no tick runs: an error box shown while the screens are
-    // destroyed must not let the countdown start the game after the player quit.
+    // A tick whose handler is still running (an error box is open in it) is skipped. Once
+    // the loop has ended no tick runs: an error box shown while the screens are destroyed
+    // must not let the countdown start the game after the player quit.
     if (firing_ || !enabled_ || Application->Terminated()) return;
     firing_ = true;
     Application->Dispatch([this] {

@@ -190,7 +190,7 @@ public:
     void SetInterval(unsigned intervalMs);
     TNotifyEvent OnTimer;
 
-    // Called by the platform when a tick is due.
+    // Called by the timer queue (timer_queue.h) when a tick is due.
     void Fire();
 
 private:

@@ -1,7 +1,6 @@
 // Headless backend: application, windows, timers, error boxes and input, all driven by tests.
 
-#include <algorithm>
-
+#include "../timer_queue.h"
 #include "state.h"
 
 namespace headless {
@@ -30,18 +29,9 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     if (auto hook = GetState().errorBoxHook) hook();
 }
 
-NativeWindow* CreateNativeWindow(TForm& form) {
-    auto* window = new NativeWindow;
-    window->form = &form;
-    GetState().windows.push_back(window);
-    return window;
-}
+NativeWindow* CreateNativeWindow(TForm& form) { return GetState().windows.Add(form); }
 
-void DestroyNativeWindow(NativeWindow* window) {
-    auto& windows = GetState().windows;
-    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
-    delete window;
-}
+void DestroyNativeWindow(NativeWindow* window) { GetState().windows.Remove(window); }
 
 void ScreenSize(int& width, int& height) {
     width = GetState().screenWidth;
@@ -49,29 +39,21 @@ void ScreenSize(int& width, int& height) {
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
-    window->shown = true;
     window->left = left;
     window->top = top;
-    window->shownOrder = ++GetState().sequence;
+    GetState().windows.MarkShown(window);
 }
 
-void HideNativeWindow(NativeWindow* window) {
-    window->shown = false;
-    window->captured = false;
-}
+void HideNativeWindow(NativeWindow* window) { GetState().windows.MarkHidden(window); }
 
 void InvalidateNativeWindow(NativeWindow*) {}
 
-void SetMouseCapture(NativeWindow* window, bool captured) { window->captured = captured; }
+void SetMouseCapture(NativeWindow* window, bool captured) { GetState().windows.SetCaptured(window, captured); }
 
-void StartTimer(TTimer& timer, unsigned intervalMs) {
-    auto& state = GetState();
-    state.timers[&timer] = {intervalMs, state.now + intervalMs, ++state.sequence};
-}
+std::uint64_t Now() { return GetState().now * 1000; }
 
-void StopTimer(TTimer& timer) { GetState().timers.erase(&timer); }
-
-std::vector<std::uint8_t> LoadResourceData(const std::string& name);
+// AdvanceMs asks the queue for the next due time itself.
+void WakeAt(std::optional<std::uint64_t>) {}
 
 }  // namespace backend
 
@@ -79,27 +61,8 @@ namespace headless {
 
 namespace {
 
-backend::NativeWindow* WindowOf(const TForm* form) {
-    for (auto* window : GetState().windows) {
-        if (window->form == form) return window;
-    }
-    return nullptr;
-}
-
-backend::NativeWindow* ActiveWindow() {
-    backend::NativeWindow* active = nullptr;
-    for (auto* window : GetState().windows) {
-        if (window->shown && (!active || window->shownOrder > active->shownOrder)) active = window;
-    }
-    return active;
-}
-
-backend::NativeWindow* CapturingWindow() {
-    for (auto* window : GetState().windows) {
-        if (window->captured) return window;
-    }
-    return nullptr;
-}
+backend::NativeWindow* WindowOf(const TForm* form) { return GetState().windows.Of(form); }
+backend::NativeWindow* ActiveWindow() { return GetState().windows.Active(); }
 
 }  // namespace
 
@@ -108,18 +71,11 @@ void AdvanceMs(unsigned ms) {
     const std::uint64_t target = state.now + ms;
     for (;;) {
         RunPosted();
-        auto next = state.timers.end();
-        for (auto it = state.timers.begin(); it != state.timers.end(); ++it) {
-            if (it->second.due > target) continue;
-            if (next == state.timers.end() || it->second.due < next->second.due ||
-                (it->second.due == next->second.due && it->second.startOrder < next->second.startOrder)) {
-                next = it;
-            }
-        }
-        if (next == state.timers.end()) break;
-        state.now = next->second.due;
-        next->second.due += next->second.interval;  // a restart inside the tick overrides this
-        next->first->Fire();
+        std::optional<std::uint64_t> due = timers::NextDue();
+        if (!due || *due > target * 1000) break;
+        // The clock stops at each due time: no tick is ever late here.
+        state.now = *due / 1000;
+        timers::FireDue(*due);
     }
     state.now = target;
     RunPosted();
@@ -159,7 +115,7 @@ void MouseDown(TMouseButton button, int x, int y, bool doubleClick) {
 }
 
 void MouseUp(TMouseButton button, int x, int y) {
-    backend::NativeWindow* window = button == TMouseButton::mbLeft ? CapturingWindow() : nullptr;
+    backend::NativeWindow* window = button == TMouseButton::mbLeft ? GetState().windows.Captured() : nullptr;
     if (!window) window = ActiveWindow();
     if (window) window->form->MouseUp(button, x, y);
 }
@@ -191,7 +147,7 @@ bool IsShown(const TForm* form) {
 
 bool HasCapture(const TForm* form) {
     auto* window = WindowOf(form);
-    return window && window->captured;
+    return window && GetState().windows.Captured() == window;
 }
 
 const TForm* ActiveForm() {

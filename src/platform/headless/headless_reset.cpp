@@ -1,5 +1,6 @@
 // Headless backend: emptying the state between tests.
 
+#include "../timer_queue.h"
 #include "state.h"
 
 namespace headless {
@@ -22,7 +23,7 @@ void Reset() {
     state.quitRequested = false;
     state.screenWidth = 1024;
     state.screenHeight = 768;
-    state.timers.clear();
+    timers::Clear();
     state.errorBoxes.clear();
     state.errorBoxHook = nullptr;
     state.keys = {};

@@ -13,27 +13,18 @@
 #include <vector>
 
 #include "../backend.h"
+#include "../window_list.h"
 #include "headless.h"
 
 namespace backend {
 
-struct NativeWindow {
-    TForm* form = nullptr;
-    bool shown = false;
-    bool captured = false;
-    int left = 0, top = 0;
-    std::uint64_t shownOrder = 0;
+struct NativeWindow : WindowRecord {
+    int left = 0, top = 0;  // where it was last shown
 };
 
 }  // namespace backend
 
 namespace headless {
-
-struct TimerState {
-    unsigned interval = 0;
-    std::uint64_t due = 0;
-    std::uint64_t startOrder = 0;
-};
 
 struct PendingPlay {
     std::function<void(TMPNotifyValue)> done;
@@ -43,11 +34,9 @@ struct PendingPlay {
 struct State {
     // UI side (touched only by the test's thread)
     std::uint64_t now = 0;
-    std::uint64_t sequence = 0;
     bool quitRequested = false;
     int screenWidth = 1024, screenHeight = 768;
-    std::vector<backend::NativeWindow*> windows;
-    std::map<TTimer*, TimerState> timers;
+    WindowList<backend::NativeWindow> windows;
     std::vector<ErrorBox> errorBoxes;
     std::function<void()> errorBoxHook;
     std::array<std::int16_t, 256> keys{};

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../timer_queue.h"
 #include "sdl_fonts.h"
 #include "sdl_internal.h"
 #include "sdl_keys.h"
@@ -18,12 +19,6 @@
 using backend::NativeWindow;
 
 namespace {
-
-struct TimerSlot {
-    unsigned interval = 0;
-    Uint64 due = 0;
-    Uint64 startOrder = 0;
-};
 
 // A worker's request to run something on the UI thread and be told when it has run.
 struct SyncRequest {
@@ -38,10 +33,7 @@ enum PostedKind : Sint32 { SyncKind = 1, PostKind = 2 };
 struct Loop {
     bool quit = false;
     Uint32 postedEvent = static_cast<Uint32>(-1);
-    Uint64 sequence = 0;
-    std::vector<NativeWindow*> windows;
-    std::map<TTimer*, TimerSlot> timers;
-    NativeWindow* captured = nullptr;
+    WindowList<NativeWindow> windows;
     bool captureErrorReported = false;
 };
 
@@ -57,10 +49,8 @@ Loop& State() {
 }
 
 NativeWindow* WindowById(Uint32 id) {
-    for (NativeWindow* window : State().windows) {
-        if (window->window && SDL_GetWindowID(window->window) == id) return window;
-    }
-    return nullptr;
+    return State().windows.Find(
+        [id](const NativeWindow* window) { return window->window && SDL_GetWindowID(window->window) == id; });
 }
 
 std::optional<TMouseButton> ButtonOf(Uint8 button) {
@@ -84,7 +74,7 @@ void HandleMouseButton(const SDL_MouseButtonEvent& event) {
     }
     NativeWindow* target = window;
     int x = event.x, y = event.y;
-    NativeWindow* captured = State().captured;
+    NativeWindow* captured = State().windows.Captured();
     if (*button == TMouseButton::mbLeft && captured) {
         // The release belongs to the window holding the capture, in its own coordinates.
         if (window && window != captured) {
@@ -164,42 +154,10 @@ void Handle(const SDL_Event& event) {
     }
 }
 
-// Fires each timer that is due, earliest first. A late timer skips the ticks it missed and
-// keeps its phase, so ticks never drift from the schedule set when it started.
-void FireDueTimers() {
-    Loop& loop = State();
-    const Uint64 now = SDL_GetTicks64();
-    for (;;) {
-        auto next = loop.timers.end();
-        for (auto it = loop.timers.begin(); it != loop.timers.end(); ++it) {
-            if (it->second.due > now) continue;
-            if (next == loop.timers.end() || it->second.due < next->second.due ||
-                (it->second.due == next->second.due && it->second.startOrder < next->second.startOrder)) {
-                next = it;
-            }
-        }
-        if (next == loop.timers.end() || loop.quit) return;
-        TimerSlot& slot = next->second;
-        slot.due += slot.interval;
-        if (slot.due <= now) slot.due += (now - slot.due) / slot.interval * slot.interval + slot.interval;
-        next->first->Fire();  // may stop, restart or destroy timers
-    }
-}
-
 void RepaintDirtyWindows() {
-    for (NativeWindow* window : State().windows) {
+    for (NativeWindow* window : State().windows.All()) {
         if (window->shown && window->dirty) sdl::PaintWindow(*window);
     }
-}
-
-// Milliseconds until the earliest timer is due, or -1 with no timer running.
-int WaitTimeout() {
-    const Loop& loop = State();
-    if (loop.timers.empty()) return -1;
-    Uint64 earliest = UINT64_MAX;
-    for (const auto& [timer, slot] : loop.timers) earliest = std::min(earliest, slot.due);
-    const Uint64 now = SDL_GetTicks64();
-    return earliest <= now ? 0 : static_cast<int>(std::min<Uint64>(earliest - now, 1u << 30));
 }
 
 void PushPosted(Sint32 kind, void* data) {
@@ -252,12 +210,12 @@ void RunLoop() {
     // before the loop runs its first timer tick.
     sdl::StartKeyStateWatch();
     while (!loop.quit) {
-        FireDueTimers();
+        timers::FireDue(Now());
         RepaintDirtyWindows();
         if (loop.quit) break;
         SDL_Event event;
-        int timeout = WaitTimeout();
-        bool got = timeout < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeout) == 1;
+        std::optional<std::uint32_t> timeout = timers::MillisecondsUntilNextDue(Now());
+        bool got = timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(*timeout)) == 1 : SDL_WaitEvent(&event) == 1;
         if (!got) continue;
         Handle(event);
         while (!loop.quit && SDL_PollEvent(&event)) Handle(event);
@@ -267,10 +225,8 @@ void RunLoop() {
 void QuitLoop() { State().quit = true; }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
-    SDL_Window* parent = nullptr;
-    for (NativeWindow* window : State().windows) {
-        if (window->shown) parent = window->window;
-    }
+    NativeWindow* active = State().windows.Active();
+    SDL_Window* parent = active ? active->window : nullptr;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent) != 0) {
         std::fprintf(stderr, "%s: %s\n(the error box could not be shown: %s)\n", title.c_str(), text.c_str(),
                      SDL_GetError());
@@ -282,19 +238,11 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
 
 // The X window itself is made when its form is first shown, in place: a screen that is
 // never shown costs no window, and the splash does not wait for the options screen's.
-NativeWindow* CreateNativeWindow(TForm& form) {
-    auto* window = new NativeWindow;
-    window->form = &form;
-    State().windows.push_back(window);
-    return window;
-}
+NativeWindow* CreateNativeWindow(TForm& form) { return State().windows.Add(form); }
 
 void DestroyNativeWindow(NativeWindow* window) {
-    Loop& loop = State();
-    if (loop.captured == window) loop.captured = nullptr;
-    loop.windows.erase(std::remove(loop.windows.begin(), loop.windows.end(), window), loop.windows.end());
     if (window->window) SDL_DestroyWindow(window->window);
-    delete window;
+    State().windows.Remove(window);
 }
 
 // The whole screen, panels included, as the Windows build centres on it; not the work
@@ -321,16 +269,16 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
         if (!window->window) Fatal("cannot create a window");
         sdl::SetLauncherIcon(window->window);
     }
-    window->shown = true;
+    State().windows.MarkShown(window);
     SDL_ShowWindow(window->window);
     SDL_RaiseWindow(window->window);
     sdl::PaintWindow(*window);
 }
 
 void HideNativeWindow(NativeWindow* window) {
-    window->shown = false;
+    if (State().windows.Captured() == window) SetMouseCapture(window, false);
+    State().windows.MarkHidden(window);
     window->dirty = false;
-    if (State().captured == window) SetMouseCapture(window, false);
     if (window->window) SDL_HideWindow(window->window);
 }
 
@@ -338,8 +286,8 @@ void InvalidateNativeWindow(NativeWindow* window) { window->dirty = true; }
 
 void SetMouseCapture(NativeWindow* window, bool captured) {
     Loop& loop = State();
-    loop.captured = captured ? window : nullptr;
-    // Routing goes by loop.captured; the system capture also brings releases from
+    loop.windows.SetCaptured(window, captured);
+    // Routing goes by loop.windows.Captured(); the system capture also brings releases from
     // outside every window. SDL captures a held button by itself too, so a failure here
     // is reported once and otherwise changes nothing.
     if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) != 0 && !loop.captureErrorReported && captured) {
@@ -348,12 +296,10 @@ void SetMouseCapture(NativeWindow* window, bool captured) {
     }
 }
 
-void StartTimer(TTimer& timer, unsigned intervalMs) {
-    Loop& loop = State();
-    loop.timers[&timer] = {intervalMs, SDL_GetTicks64() + intervalMs, ++loop.sequence};
-}
+std::uint64_t Now() { return SDL_GetTicks64() * 1000; }
 
-void StopTimer(TTimer& timer) { State().timers.erase(&timer); }
+// The loop asks the queue for the next due time before each wait.
+void WakeAt(std::optional<std::uint64_t>) {}
 
 void StartThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
 

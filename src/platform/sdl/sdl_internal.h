@@ -6,13 +6,12 @@
 #include <functional>
 
 #include "../backend.h"
+#include "../window_list.h"
 
 namespace backend {
 
-struct NativeWindow {
-    TForm* form = nullptr;
-    SDL_Window* window = nullptr;
-    bool shown = false;
+struct NativeWindow : WindowRecord {
+    SDL_Window* window = nullptr;  // made when first shown
     bool dirty = false;
 };
 

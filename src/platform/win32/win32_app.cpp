@@ -2,11 +2,10 @@
 // end of a Windows session.
 //
 // Implemented here:
-//  - Timers: absolute due times on the QueryPerformanceCounter clock, next due = previous
-//    due + interval, so ticks do not drift. The loop sleeps in MsgWaitForMultipleObjectsEx
-//    until the earliest due time or a message, with timeBeginPeriod(1) in force so it
-//    wakes within about a millisecond. A tick more than one interval late (the loop was
-//    held up) fires once and the ticks missed meanwhile are dropped: no burst, same phase.
+//  - The timers' clock: QueryPerformanceCounter in microseconds (the schedule itself is
+//    timer_queue.cpp's). The loop sleeps in MsgWaitForMultipleObjectsEx until the earliest
+//    due time or a message, with timeBeginPeriod(1) in force so it wakes within about a
+//    millisecond.
 //  - Modal loops that are not ours (the MessageBoxW of ShowErrorBox, a menu or move loop)
 //    dispatch window messages but never return to our wait. While one runs, a USER timer
 //    on the message-only helper window is armed for the earliest due time and its
@@ -24,8 +23,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "../timer_queue.h"
 #include "win32_backend.h"
 
 #include <mmsystem.h>
@@ -51,36 +52,14 @@ bool g_quit = false;
 bool g_sessionEnded = false;
 int g_foreignModalDepth = 0;
 
-// --- Timers ---
+// --- Timers (the schedule is timer_queue.cpp's) ---
 
-struct TimerEntry {
-    TTimer* timer;
-    LONGLONG interval;  // in counter ticks
-    LONGLONG due;       // absolute counter value
-    unsigned long long order;  // start order breaks ties between equal due times
-    unsigned pass;      // the due-timer pass that fired it last
-};
-
-std::vector<TimerEntry> g_timers;
 LONGLONG g_frequency = 1;
-unsigned long long g_timerOrder = 0;
-unsigned g_timerPass = 0;
-
-LONGLONG Now() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart;
-}
 
 // Milliseconds until the earliest due time, rounded up; INFINITE without timers.
 DWORD MillisecondsUntilNextDue() {
-    if (g_timers.empty()) return INFINITE;
-    LONGLONG earliest = g_timers.front().due;
-    for (const TimerEntry& entry : g_timers) earliest = std::min(earliest, entry.due);
-    LONGLONG remaining = earliest - Now();
-    if (remaining <= 0) return 0;
-    LONGLONG ms = (remaining * 1000 + g_frequency - 1) / g_frequency;
-    return static_cast<DWORD>(std::min<LONGLONG>(ms, 0x7FFFFFFF));
+    std::optional<std::uint32_t> ms = timers::MillisecondsUntilNextDue(backend::Now());
+    return ms ? static_cast<DWORD>(*ms) : INFINITE;
 }
 
 void RearmModalTick() {
@@ -93,26 +72,7 @@ void RearmModalTick() {
     SetTimer(g_helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
 }
 
-// Fires every timer that is due, each at most once per pass, earliest first.
-void FireDueTimers() {
-    const unsigned pass = ++g_timerPass;
-    for (;;) {
-        const LONGLONG now = Now();
-        TimerEntry* next = nullptr;
-        for (TimerEntry& entry : g_timers) {
-            if (entry.pass == pass || entry.due > now) continue;
-            if (!next || entry.due < next->due || (entry.due == next->due && entry.order < next->order)) next = &entry;
-        }
-        if (!next) break;
-        // More than one interval late: drop the missed ticks, keep the phase.
-        if (now - next->due >= next->interval) next->due += (now - next->due) / next->interval * next->interval;
-        next->due += next->interval;
-        next->pass = pass;
-        // The handler may start, stop or destroy timers; the entry is not touched after.
-        next->timer->Fire();
-    }
-    RearmModalTick();
-}
+void FireDueTimers() { timers::FireDue(backend::Now()); }
 
 // --- Posted work ---
 
@@ -398,19 +358,18 @@ void ScreenSize(int& width, int& height) {
     height = GetSystemMetrics(SM_CYSCREEN);
 }
 
-void StartTimer(TTimer& timer, unsigned intervalMs) {
-    StopTimer(timer);
-    LONGLONG interval = std::max<LONGLONG>(1, (static_cast<LONGLONG>(intervalMs) * g_frequency + 500) / 1000);
-    g_timers.push_back({&timer, interval, Now() + interval, ++g_timerOrder, 0});
-    RearmModalTick();
+std::uint64_t Now() {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    // In two steps, so that the product cannot overflow.
+    const auto ticks = static_cast<std::uint64_t>(counter.QuadPart);
+    const auto frequency = static_cast<std::uint64_t>(g_frequency);
+    return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
 }
 
-void StopTimer(TTimer& timer) {
-    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
-                                  [&](const TimerEntry& entry) { return entry.timer == &timer; }),
-                   g_timers.end());
-    RearmModalTick();
-}
+// The loop reads the next due time before each wait; a modal loop that is not ours needs
+// its USER timer moved.
+void WakeAt(std::optional<std::uint64_t>) { RearmModalTick(); }
 
 namespace {
 

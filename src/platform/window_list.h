@@ -1,0 +1,81 @@
+#pragma once
+// The forms' windows as a backend keeps them when its window system does not say which
+// one is on top or holds the capture (the SDL and headless backends): which windows
+// exist, which are shown and in what order, which one holds the primary button's capture.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class TForm;
+
+// The part of a backend's NativeWindow that WindowList looks after.
+struct WindowRecord {
+    TForm* form = nullptr;
+    bool shown = false;
+    std::uint64_t shownOrder = 0;  // when it was last shown
+};
+
+// Window: the backend's NativeWindow, derived from WindowRecord.
+template <class Window>
+class WindowList {
+public:
+    Window* Add(TForm& form) {
+        auto* window = new Window;
+        window->form = &form;
+        windows_.push_back(window);
+        return window;
+    }
+
+    // Forgets the window and deletes it.
+    void Remove(Window* window) {
+        if (captured_ == window) captured_ = nullptr;
+        windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+        delete window;
+    }
+
+    void MarkShown(Window* window) {
+        window->shown = true;
+        window->shownOrder = ++showCount_;
+    }
+
+    // A hidden window loses the capture.
+    void MarkHidden(Window* window) {
+        window->shown = false;
+        if (captured_ == window) captured_ = nullptr;
+    }
+
+    void SetCaptured(Window* window, bool captured) {
+        if (captured) {
+            captured_ = window;
+        } else if (captured_ == window) {
+            captured_ = nullptr;
+        }
+    }
+    Window* Captured() const { return captured_; }
+
+    // The window shown last that is still shown: the one on top, which gets the keys.
+    Window* Active() const {
+        Window* active = nullptr;
+        for (Window* window : windows_) {
+            if (window->shown && (!active || window->shownOrder > active->shownOrder)) active = window;
+        }
+        return active;
+    }
+
+    const std::vector<Window*>& All() const { return windows_; }
+
+    template <class Predicate>
+    Window* Find(Predicate matches) const {
+        auto it = std::find_if(windows_.begin(), windows_.end(), matches);
+        return it == windows_.end() ? nullptr : *it;
+    }
+    Window* Of(const TForm* form) const {
+        return Find([form](const Window* window) { return window->form == form; });
+    }
+
+private:
+    std::vector<Window*> windows_;
+    Window* captured_ = nullptr;
+    std::uint64_t showCount_ = 0;
+};
