@@ -7,17 +7,8 @@
 #include <string_view>
 
 #include "paths.h"
+#include "profile.h"
 #include "switches.h"
-
-// Key-by-key access to an initialisation file. WriteString throws when the write is refused.
-class Profile {
-public:
-    virtual ~Profile() = default;
-    virtual std::string ReadString(const std::string& section, const std::string& key,
-                                   const std::string& defaultValue) = 0;
-    virtual void WriteString(const std::string& section, const std::string& key,
-                             const std::string& value) = 0;
-};
 
 inline constexpr const char* SettingsFileName = "zembra.ini";
 inline constexpr const char* GeneralSection = "GENERAL";

@@ -8,10 +8,10 @@ TExecute::TExecute(std::string commandLine, std::optional<std::string> workingDi
 }
 
 void TExecute::Execute() {
-    os::ProcessStart start = os::StartProcess(FCmdLine, FWorkingDirectory, FStartupInfo, FProcessInfo);
+    os::ProcessStart start = os::StartProcess(FCmdLine, FWorkingDirectory);
     if (!start.started) {
         FStartError = start.error;
         return;
     }
-    os::WaitForProcess(FProcessInfo);
+    os::WaitForProcess(start.process);
 }

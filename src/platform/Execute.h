@@ -20,8 +20,6 @@ protected:
     void Execute() override;
 
 private:
-    os::StartupInfo FStartupInfo;
-    os::ProcessInfo FProcessInfo;
     std::string FCmdLine;
     std::optional<std::string> FWorkingDirectory;
     std::string FStartError;

@@ -38,27 +38,24 @@ bool SlashSeparatesFolders();
 // working directory.
 bool FileExists(const std::string& path);
 
-// The process start-up record: zeroed; the Windows backend gives it the system's own size.
-struct StartupInfo {};
-
-struct ProcessInfo {
-    std::uintptr_t hProcess = 0;
-    std::uintptr_t hThread = 0;
-    std::uint32_t dwProcessId = 0;
-    std::uint32_t dwThreadId = 0;
+// A started program, as this system names it (a handle, a process id); opaque to the
+// screens and the worker. The empty handle stands for no program.
+struct Process {
+    std::uintptr_t handle = 0;
 };
 
 struct ProcessStart {
     bool started = false;
     std::string error;  // the system's reason when not started
+    Process process;    // when started: to wait for, once
 };
 
 // Starts a program from a command line, with the launcher's environment and no inherited
 // handles, in workingDirectory (or the launcher's own when there is none).
-ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
-                          const StartupInfo& startupInfo, ProcessInfo& processInfo);
+ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory);
 
-// Waits, without a time-out, until the process has ended; returns at once for no process.
-void WaitForProcess(const ProcessInfo& processInfo);
+// Waits, without a time-out, until the process has ended, then lets go of it; returns at
+// once for no process.
+void WaitForProcess(Process process);
 
 }  // namespace os

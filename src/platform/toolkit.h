@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../core/settings.h"
+#include "../core/profile.h"
 
 // ---------------------------------------------------------------------------------------
 // Errors. Anything that escapes an event handler is shown in the standard error box.

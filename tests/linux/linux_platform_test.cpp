@@ -59,9 +59,8 @@ protected:
     }
 
     os::ProcessStart Run(const std::string& commandLine, const std::optional<std::string>& folder) {
-        os::ProcessInfo info;
-        os::ProcessStart start = os::StartProcess(commandLine, folder, os::StartupInfo{}, info);
-        if (start.started) os::WaitForProcess(info);
+        os::ProcessStart start = os::StartProcess(commandLine, folder);
+        if (start.started) os::WaitForProcess(start.process);
         return start;
     }
 

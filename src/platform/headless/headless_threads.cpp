@@ -94,27 +94,25 @@ void EndGame() {
 
 namespace os {
 
-ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
-                          const StartupInfo&, ProcessInfo& processInfo) {
+ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory) {
     auto& state = GetState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.changed.notify_all();
     if (!state.failNextStart.empty()) {
         std::string reason = std::move(state.failNextStart);
         state.failNextStart.clear();
-        return {false, reason};
+        return {false, reason, {}};
     }
     state.started.push_back({commandLine, workingDirectory});
     // The handle counts games: this one runs until the count of ended games passes it.
-    processInfo.hProcess = state.started.size();
-    return {true, ""};
+    return {true, "", {state.started.size()}};
 }
 
-void WaitForProcess(const ProcessInfo& processInfo) {
-    if (processInfo.hProcess == 0) return;
+void WaitForProcess(Process process) {
+    if (process.handle == 0) return;
     auto& state = GetState();
     std::unique_lock<std::mutex> lock(state.mutex);
-    state.changed.wait(lock, [&] { return state.gamesEnded >= processInfo.hProcess || state.discardPosted; });
+    state.changed.wait(lock, [&] { return state.gamesEnded >= process.handle || state.discardPosted; });
 }
 
 }  // namespace os

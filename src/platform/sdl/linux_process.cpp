@@ -75,15 +75,13 @@ std::string ResolveProgram(const std::string& program, const std::string& cwd) {
     return found.empty() ? local : found;
 }
 
-os::ProcessStart Failure(const std::string& reason) { return {false, reason}; }
+os::ProcessStart Failure(const std::string& reason) { return {false, reason, {}}; }
 
 }  // namespace
 
 namespace os {
 
-ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
-                          const StartupInfo&, ProcessInfo& processInfo) {
-    processInfo = {};
+ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory) {
     // The program is the file that Windows would start for this command line; what
     // follows it is split as its C runtime would split it.
     const ProgramPart part = FindProgram(commandLine, FileExists);
@@ -141,14 +139,12 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return Failure(std::strerror(error));
-    processInfo.hProcess = static_cast<std::uintptr_t>(pid);
-    processInfo.dwProcessId = static_cast<std::uint32_t>(pid);
-    return {true, ""};
+    return {true, "", {static_cast<std::uintptr_t>(pid)}};
 }
 
-void WaitForProcess(const ProcessInfo& processInfo) {
-    if (processInfo.hProcess == 0) return;
-    const pid_t pid = static_cast<pid_t>(processInfo.hProcess);
+void WaitForProcess(Process process) {
+    if (process.handle == 0) return;
+    const pid_t pid = static_cast<pid_t>(process.handle);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

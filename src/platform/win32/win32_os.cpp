@@ -55,8 +55,8 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory,
-                          const StartupInfo&, ProcessInfo& processInfo) {
+ProcessStart StartProcess(const std::string& commandLine, const std::optional<std::string>& workingDirectory) {
+    // Zeroed but for its size: the new program's windows open as it chooses.
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -65,21 +65,18 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     writable.push_back('\0');
     if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         workingDirectory ? workingDirectory->c_str() : nullptr, &startup, &process)) {
-        return {false, win32::SystemErrorText(GetLastError())};
+        return {false, win32::SystemErrorText(GetLastError()), {}};
     }
-    processInfo.hProcess = reinterpret_cast<std::uintptr_t>(process.hProcess);
-    processInfo.hThread = reinterpret_cast<std::uintptr_t>(process.hThread);
-    processInfo.dwProcessId = process.dwProcessId;
-    processInfo.dwThreadId = process.dwThreadId;
-    return {true, ""};
+    // Only the process is waited for; its first thread's handle is not needed.
+    CloseHandle(process.hThread);
+    return {true, "", {reinterpret_cast<std::uintptr_t>(process.hProcess)}};
 }
 
-void WaitForProcess(const ProcessInfo& processInfo) {
-    if (processInfo.hProcess == 0) return;
-    auto process = reinterpret_cast<HANDLE>(processInfo.hProcess);
-    WaitForSingleObject(process, INFINITE);
-    CloseHandle(process);
-    if (processInfo.hThread != 0) CloseHandle(reinterpret_cast<HANDLE>(processInfo.hThread));
+void WaitForProcess(Process process) {
+    if (process.handle == 0) return;
+    auto handle = reinterpret_cast<HANDLE>(process.handle);
+    WaitForSingleObject(handle, INFINITE);
+    CloseHandle(handle);
 }
 
 }  // namespace os
