@@ -29,6 +29,8 @@ set -uo pipefail
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/e2e-env.sh
 source "$REPO/scripts/e2e-env.sh"
+# shellcheck source=scripts/e2e-checks.sh
+source "$REPO/scripts/e2e-checks.sh"
 
 RUNS=${RUNS:-9}
 WINDOW_S=${WINDOW_S:-15}
@@ -172,8 +174,6 @@ wineserver_pid() {
     done
 }
 
-scroll_lock_is() { xset q | grep -q "Scroll Lock: *$1"; }
-set_scroll_lock() { scroll_lock_is "$1" || xdotool key Scroll_Lock; e2e_poll 2 scroll_lock_is "$1"; }
 
 launcher_streams() { pactl list sink-inputs 2>/dev/null | grep -c 'application.name = "Varnholt Launcher"'; }
 

@@ -11,6 +11,8 @@
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/e2e-env.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/e2e-env.sh"
+# shellcheck source=scripts/e2e-checks.sh
+source "$E2E_REPO/scripts/e2e-checks.sh"
 
 # Window names of the two screens and of the error box.
 MAIN_TITLE='Varnholt Loader'
@@ -25,21 +27,7 @@ ROOT_RGB=0,255,0
 ASSETS=$E2E_REPO/assets
 TESTS_E2E=$E2E_REPO/tests/e2e
 
-checks_passed=0
-checks_failed=0
-
 say() { printf '%s\n' "$*" >&2; }
-
-# check NAME EXPECTED ACTUAL
-check() {
-    if [[ $2 == "$3" ]]; then
-        checks_passed=$((checks_passed + 1))
-    else
-        checks_failed=$((checks_failed + 1))
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3" >&2
-        keep_evidence
-    fi
-}
 
 # check_that NAME COMMAND... : the command succeeds
 check_that() {
@@ -62,6 +50,8 @@ scenario_result() {
 }
 
 # On a failure, logs and pictures go to E2E_ARTIFACTS (when set) for a look.
+on_failed_check() { keep_evidence; }
+
 keep_evidence() {
     [[ -n ${E2E_ARTIFACTS:-} && -n ${E2E_TMP:-} && -d $E2E_TMP ]] || return 0
     mkdir -p "$E2E_ARTIFACTS"
@@ -167,17 +157,6 @@ press_key() { focus_window "$1" && xdotool key "$2"; }
 click() { xdotool mousemove --window "$1" --sync "$2" "$3" click 1; }
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
-
-# "on" or "off": the Scroll Lock indicator
-scroll_lock_state() { xset q | grep -q 'Scroll Lock: *on' && echo on || echo off; }
-scroll_lock_is() { [[ $(scroll_lock_state) == "$1" ]]; }
-
-# set_scroll_lock on|off: presses the key if needed (the toggle follows the
-# presses; the indicator shows it)
-set_scroll_lock() {
-    scroll_lock_is "$1" || xdotool key Scroll_Lock
-    e2e_poll 2 scroll_lock_is "$1" || { say "Scroll Lock did not turn $1"; return 1; }
-}
 
 screenshot() { e2e_screenshot "$1"; }
 

@@ -10,19 +10,11 @@ REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/e2e-env.sh
 source "$REPO/scripts/e2e-env.sh"
+# shellcheck source=scripts/e2e-checks.sh
+source "$REPO/scripts/e2e-checks.sh"
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
-passed=0
-failed=0
-check() { # NAME EXPECTED ACTUAL
-    if [[ $2 == "$3" ]]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3" >&2
-    fi
-}
 
 exe=${TESTGAME_EXE:-$(e2e_build_testgame)}
 [[ -f $exe ]] || { e2e_log "no testgame at $exe"; exit 1; }
@@ -104,5 +96,5 @@ if [[ -z ${E2E_KEEP_TMP:-} ]]; then
     check "temporary directory removed" "no" "$([[ -e $prefix ]] && echo yes || echo no)"
 fi
 
-echo "smoke_env: $passed passed, $failed failed"
-((failed == 0))
+echo "smoke_env: $checks_passed passed, $checks_failed failed"
+((checks_failed == 0))

@@ -8,19 +8,11 @@ REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/e2e-env.sh
 source "$REPO/scripts/e2e-env.sh"
+# shellcheck source=scripts/e2e-checks.sh
+source "$REPO/scripts/e2e-checks.sh"
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
-passed=0
-failed=0
-check() { # NAME EXPECTED ACTUAL
-    if [[ $2 == "$3" ]]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3" >&2
-    fi
-}
 
 exe=${TESTGAME_EXE:-$(e2e_build_testgame)}
 [[ -f $exe ]] || { e2e_log "no testgame at $exe"; exit 1; }
@@ -115,5 +107,5 @@ cmdline=\"$exe_win\"
 cwd=$(e2e_winpath "$E2E_TMP/case$case_no")
 ---" "$(cat "$E2E_TMP/shared.log")"
 
-echo "testgame_test: $passed passed, $failed failed"
-((failed == 0))
+echo "testgame_test: $checks_passed passed, $checks_failed failed"
+((checks_failed == 0))

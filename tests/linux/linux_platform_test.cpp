@@ -20,7 +20,7 @@
 #include "core/switches.h"
 #include "platform/backend.h"
 #include "platform/os.h"
-#include "platform/sdl/atomic_file.h"
+#include "platform/posix/atomic_file.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace fs = std::filesystem;

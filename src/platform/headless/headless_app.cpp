@@ -1,4 +1,10 @@
-// Headless backend: application, windows, timers, error boxes and input, all driven by tests.
+// Headless backend: application, windows, the timers' clock, error boxes and input, all
+// driven by tests through headless.h.
+//
+// Implemented here: a clock that moves only when a test advances it, firing each timer at
+// its due time (timer_queue.cpp's schedule); windows as records (window_list.h); error
+// boxes kept in a list. Not implemented: painting (nothing is drawn), a real event loop.
+// Depends on the C++ standard library only.
 
 #include "../timer_queue.h"
 #include "state.h"

@@ -1,4 +1,6 @@
-// Headless backend: a scripted media device that logs what it is asked to do.
+// Headless backend: a scripted media device that logs what it is asked to do; a test ends
+// each play with the result it chooses. Not implemented: any sound.
+// Depends on the C++ standard library only.
 
 #include "state.h"
 

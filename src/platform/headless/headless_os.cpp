@@ -1,4 +1,6 @@
-// Headless backend: key state, files, folders, fonts and settings files, all held in memory.
+// Headless backend: os.h's key state, files, folders and fonts, and the settings files,
+// all held in memory and set up by tests. Not implemented: the real file system.
+// Depends on the C++ standard library only.
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,5 @@
-// Headless backend: emptying the state between tests.
+// Headless backend: emptying the state between tests. Depends on the C++ standard library
+// only.
 
 #include "../timer_queue.h"
 #include "state.h"

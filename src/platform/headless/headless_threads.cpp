@@ -1,4 +1,6 @@
-// Headless backend: worker threads and the game's process.
+// Headless backend: worker threads (real ones), their completions posted to the test's
+// thread, and the game's process, which runs until the test ends it. Not implemented: any
+// real process. Depends on the C++ standard library's threads.
 
 #include <chrono>
 #include <thread>

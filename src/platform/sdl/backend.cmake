@@ -1,16 +1,19 @@
 # SDL backend: the native Linux build. SDL2 for windows, input and the loop, SDL2_ttf with
-# fontconfig for text, SDL2_mixer for music, Xlib and XInput2 for keys held or toggled
-# while another program has the focus.
+# fontconfig for text, SDL2_mixer for music (src/platform/sdl); POSIX for processes and
+# files, Xlib and XInput2 for keys held or toggled while another program has the focus
+# (src/platform/posix).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(ZEMBRA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf fontconfig x11 xi)
 # SDL2_mixer only for its header: the program loads the library on the first media open.
 pkg_check_modules(ZEMBRA_MIXER REQUIRED SDL2_mixer>=2.6)
 target_sources(zembra_toolkit PRIVATE
-    src/platform/sdl/atomic_file.cpp
+    src/platform/posix/atomic_file.cpp
+    src/platform/posix/files.cpp
+    src/platform/posix/process.cpp
+    src/platform/posix/report.cpp
+    src/platform/posix/x11_key_state.cpp
     src/platform/sdl/icon_image.cpp
-    src/platform/sdl/linux_files.cpp
-    src/platform/sdl/linux_process.cpp
     src/platform/sdl/sdl_app.cpp
     src/platform/sdl/sdl_canvas.cpp
     src/platform/sdl/sdl_fonts.cpp
@@ -18,12 +21,10 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/sdl/sdl_media.cpp
     src/platform/sdl/sdl_mixer_library.cpp
     src/platform/sdl/sdl_window_icon.cpp
-    src/platform/sdl/windows_command_line.cpp
-    src/platform/sdl/x11_key_state.cpp
 )
 target_include_directories(zembra_toolkit PRIVATE ${ZEMBRA_MIXER_INCLUDE_DIRS})
 target_link_libraries(zembra_toolkit PUBLIC PkgConfig::ZEMBRA_SDL Threads::Threads ${CMAKE_DL_LIBS})
 # The C++ runtime linked in: the start then neither maps nor relocates all of the shared
-# libstdc++ (a megabyte resident and a few milliseconds) for the little the program uses.
+# libstdc++ for the little the program uses.
 target_link_options(zembra_toolkit INTERFACE -static-libstdc++ -static-libgcc)
 zembra_embed_pictures(zembra_toolkit)

@@ -1,4 +1,14 @@
-// SDL backend: the event loop, windows, input routing, timers, the error box and threads.
+// SDL backend: the event loop, windows, input routing, the timers' clock, the error box
+// and threads.
+//
+// Implemented here: one SDL window per form, made when the form is first shown; mouse
+// and keys routed to the form of the window they came to (a captured release to the
+// capturing form, in its coordinates); Alt+F4 as a close request when the window manager
+// leaves it to us; SDL_QUIT (a signal, the session ending) as the end of the program;
+// work from other threads (Synchronize, the mixer's completions) as SDL user events.
+// Not implemented: keyboard modifiers (the screens ignore them), resizing, more than one
+// display. Depends on SDL2; the timer schedule is timer_queue.cpp's, the window
+// bookkeeping window_list.h's.
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "../posix/report.h"
+#include "../posix/x11_key_state.h"
 #include "../timer_queue.h"
 #include "sdl_fonts.h"
 #include "sdl_internal.h"
@@ -33,6 +45,7 @@ enum PostedKind : Sint32 { SyncKind = 1, PostKind = 2 };
 struct Loop {
     bool quit = false;
     Uint32 postedEvent = static_cast<Uint32>(-1);
+    std::string title;  // the product's, for the box of a fatal error
     WindowList<NativeWindow> windows;
     bool captureErrorReported = false;
 };
@@ -43,8 +56,8 @@ Loop& State() {
 }
 
 [[noreturn]] void Fatal(const char* what) {
-    std::fprintf(stderr, "zembra: %s: %s\n", what, SDL_GetError());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Varnholt Launcher", SDL_GetError(), nullptr);
+    posix::Report(std::string(what) + ": " + SDL_GetError());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, State().title.c_str(), SDL_GetError(), nullptr);
     std::exit(1);
 }
 
@@ -180,6 +193,7 @@ void Post(std::function<void()> work) { PushPosted(PostKind, new std::function<v
 namespace backend {
 
 void Initialize(const std::string& title) {
+    State().title = title;
     // One process, two windows that take turns: closing the last one must not end the
     // loop by itself, and the application title names the program to the window manager.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -195,9 +209,8 @@ void Initialize(const std::string& title) {
     if (!classGiven) setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fatal("cannot start the video system");
     if (!classGiven) unsetenv("SDL_VIDEO_X11_WMCLASS");
-    // Only now: alongside SDL_Init, which keeps the X server busy too, the loading slowed
-    // it by about as much as it saved on a two-core machine. From here it overlaps making
-    // the screens and mapping the first window.
+    // After SDL_Init, not beside it: both keep the X server busy and would only slow each
+    // other. From here it overlaps making the screens and mapping the first window.
     sdl::StartFontLoading();
     State().postedEvent = SDL_RegisterEvents(1);
     if (State().postedEvent == static_cast<Uint32>(-1)) Fatal("cannot register an event type");
@@ -208,7 +221,7 @@ void RunLoop() {
     loop.quit = false;
     // Once the main form is on screen rather than before: nothing asks for a key's state
     // before the loop runs its first timer tick.
-    sdl::StartKeyStateWatch();
+    x11::StartKeyStateWatch();
     while (!loop.quit) {
         timers::FireDue(Now());
         RepaintDirtyWindows();
@@ -250,7 +263,7 @@ void DestroyNativeWindow(NativeWindow* window) {
 void ScreenSize(int& width, int& height) {
     SDL_Rect screen{};
     if (SDL_GetDisplayBounds(0, &screen) != 0) {
-        std::fprintf(stderr, "zembra: screen size unknown, assuming 1024 x 768: %s\n", SDL_GetError());
+        posix::Report(std::string("screen size unknown, assuming 1024 x 768: ") + SDL_GetError());
         screen = {0, 0, 1024, 768};
     }
     width = screen.w;
@@ -292,7 +305,7 @@ void SetMouseCapture(NativeWindow* window, bool captured) {
     // is reported once and otherwise changes nothing.
     if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) != 0 && !loop.captureErrorReported && captured) {
         loop.captureErrorReported = true;
-        std::fprintf(stderr, "zembra: mouse capture unavailable: %s\n", SDL_GetError());
+        posix::Report(std::string("mouse capture unavailable: ") + SDL_GetError());
     }
 }
 

@@ -1,4 +1,9 @@
 // SDL backend: drawing a form into its window's surface, in software.
+//
+// Implemented here: TCanvas over an SDL surface (rectangles, pictures kept as surfaces of
+// their own pixels, text from sdl_fonts), the system colours of a default Windows desktop,
+// and one update of the window per paint. Not implemented: any hardware acceleration.
+// Depends on SDL2 and SDL2_ttf.
 
 #include <sys/time.h>
 
@@ -6,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../posix/report.h"
 #include "sdl_fonts.h"
 #include "sdl_internal.h"
 
@@ -33,12 +39,12 @@ Rgb ResolveColor(TColor color) {
 void ReportOnce(bool& reported, const char* what) {
     if (reported) return;
     reported = true;
-    std::fprintf(stderr, "zembra: %s: %s\n", what, SDL_GetError());
+    posix::Report(std::string(what) + ": " + SDL_GetError());
 }
 
 // The picture's own pixels as a surface, made on its first draw and kept. Blits convert
-// them to the window's format as they go: for a full-window picture that takes well
-// under a millisecond, and a converted copy would cost more memory than the pixels.
+// them to the window's format as they go, which is cheap next to the update of the
+// window, while a converted copy would cost more memory than the pixels.
 SDL_Surface* PictureSurface(const TPicture& picture) {
     if (auto* cached = static_cast<SDL_Surface*>(picture.NativeCache.get())) return cached;
     const std::vector<std::uint8_t>& rgb = picture.Rgb();  // decoded here, the first time

@@ -1,10 +1,20 @@
+// SDL backend: fonts by family name and os::RegisterFont.
+//
+// Implemented here: fontconfig's configuration loaded on a thread of its own, the choice
+// of a face by family (a substitute with Cyrillic glyphs otherwise), faces opened once
+// with SDL2_ttf, and font files registered for this process. Not implemented: per-logon
+// registration (Linux has none). Depends on fontconfig and SDL2_ttf.
+
 #include "sdl_fonts.h"
+
+#include "../os.h"
+#include "../posix/report.h"
+#include "../posix/unix_path.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <future>
 #include <map>
 #include <set>
@@ -23,11 +33,11 @@ std::map<FontKey, TTF_Font*>& OpenFonts() {
 
 void ReportOnce(const std::string& what) {
     static std::set<std::string> reported;
-    if (reported.insert(what).second) std::fprintf(stderr, "zembra: %s\n", what.c_str());
+    if (reported.insert(what).second) posix::Report(what);
 }
 
-// Loading fontconfig's configuration and caches takes tens of milliseconds; it runs on a
-// thread of its own while the screens are made and the first window maps.
+// Loading fontconfig's configuration and caches is slow next to everything else at start;
+// it runs on a thread of its own while the screens are made and the first window maps.
 std::shared_future<bool>& Loading() {
     static std::shared_future<bool> loading = std::async(std::launch::async, [] { return FcInit() == FcTrue; }).share();
     return loading;
@@ -129,3 +139,9 @@ bool RegisterFontFile(const std::string& path) {
 }
 
 }  // namespace sdl
+
+namespace os {
+
+bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(UnixPath(path)); }
+
+}  // namespace os

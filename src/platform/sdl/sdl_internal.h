@@ -29,8 +29,4 @@ void Post(std::function<void()> work);
 // Gives a new window the launcher's icon (sdl_window_icon.cpp).
 void SetLauncherIcon(SDL_Window* window);
 
-// Starts counting Scroll Lock presses (see x11_key_state.cpp), before the first key-state
-// question; that question opens the watch itself when it comes first.
-void StartKeyStateWatch();
-
 }  // namespace sdl

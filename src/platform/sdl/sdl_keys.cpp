@@ -1,3 +1,7 @@
+// SDL backend: SDL key codes as the Windows virtual-key codes the screens compare against.
+// Not implemented: keys the screens and the shown forms never see (multimedia keys and
+// the like come through as 0). Depends on SDL2's key codes only.
+
 #include "sdl_keys.h"
 
 namespace sdl {

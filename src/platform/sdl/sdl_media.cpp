@@ -1,5 +1,10 @@
-// SDL backend: the media player over SDL2_mixer (mp3, wav, mid). The mixer has one music
-// channel, so one device plays at a time, as the launcher's single player needs.
+// SDL backend: the media player over SDL2_mixer (mp3, wav, mid).
+//
+// Implemented here: backend::OpenMedia and its device: open, seek to the start, play with
+// one completion per play, stop, position and length. The mixer has one music channel,
+// so one device plays at a time, as the launcher's single player needs. Not implemented:
+// anything but music files. Depends on SDL2_mixer, loaded on first use
+// (sdl_mixer_library.h).
 
 #include <sys/stat.h>
 
@@ -13,7 +18,7 @@
 
 #include "sdl_internal.h"
 #include "sdl_mixer_library.h"
-#include "unix_path.h"
+#include "../posix/unix_path.h"
 
 namespace {
 

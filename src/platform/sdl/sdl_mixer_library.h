@@ -1,7 +1,7 @@
 #pragma once
-// SDL2_mixer, loaded when the first media file is opened rather than at program start.
-// With its decoders (FluidSynth and a dozen libraries behind it) linked in, every start
-// paid about 10 ms and 3 MB for them, though most runs of the launcher play no music.
+// SDL2_mixer, loaded when the first media file is opened rather than at program start:
+// its decoders (FluidSynth and a dozen libraries behind it) are then paid for only by the
+// runs that play music, not by every start.
 
 #include <SDL_mixer.h>
 

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr wchar_t AppWindowClass[] = L"VarnholtLauncherApp";
-constexpr wchar_t HelperWindowClass[] = L"VarnholtLauncherHelper";
 constexpr UINT_PTR ModalTickTimerId = 1;
 // Private messages. Helper window: run a SyncRequest (lParam); only end a wait.
 constexpr UINT WM_ZEMBRA_SYNCHRONIZE = WM_APP + 1;
@@ -43,6 +41,9 @@ constexpr UINT WM_ZEMBRA_WAKE = WM_APP + 2;
 constexpr UINT WM_ZEMBRA_FORWARD_ACTIVATION = WM_APP + 10;
 
 HINSTANCE g_instance = nullptr;
+std::wstring g_productName;
+std::wstring g_appWindowClass;
+std::wstring g_helperWindowClass;
 HWND g_appWindow = nullptr;
 HWND g_helperWindow = nullptr;
 HICON g_largeIcon = nullptr;
@@ -89,18 +90,6 @@ void RunSyncRequest(SyncRequest* request) {
     (*request->work)();
 }
 
-// Exceptions must not cross Windows' own frames (the window procedure's callers).
-template <class Body>
-LRESULT Guarded(Body body) {
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        win32::FatalError(error.what());
-    } catch (...) {
-        win32::FatalError("Unexpected error");
-    }
-}
-
 // The settings are saved before this returns, since Windows may end the process as soon
 // as it has; also when an error box is open and its handler has not returned yet.
 void EndSession() {
@@ -114,14 +103,14 @@ LRESULT CALLBACK HelperWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_TIMER:
             if (wParam == ModalTickTimerId) {
-                return Guarded([] {
+                return win32::Guarded([] {
                     FireDueTimers();
                     return LRESULT{0};
                 });
             }
             break;
         case WM_ZEMBRA_SYNCHRONIZE:
-            return Guarded([lParam] {
+            return win32::Guarded([lParam] {
                 RunSyncRequest(reinterpret_cast<SyncRequest*>(lParam));
                 return LRESULT{0};
             });
@@ -132,7 +121,7 @@ LRESULT CALLBACK HelperWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Guarded([=]() -> LRESULT {
+    return win32::Guarded([=]() -> LRESULT {
         win32::TrackForeignModalLoop(message);
         switch (message) {
             case WM_ACTIVATE:
@@ -168,12 +157,6 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     });
 }
 
-void RegisterClassOrDie(const WNDCLASSEXW& windowClass) {
-    if (!RegisterClassExW(&windowClass)) {
-        win32::FatalError("Unable to register a window class: " + win32::SystemErrorText(GetLastError()));
-    }
-}
-
 // The taskbar entry. Forms are owned by this window, and owned windows get no taskbar
 // button; this one, unowned and visible, gets the only one, with the application title
 // and icon whichever form is on show. It is WS_POPUP with no size, at the centre of the
@@ -184,7 +167,7 @@ void RegisterClassOrDie(const WNDCLASSEXW& windowClass) {
 void CreateAppWindow(const std::wstring& title) {
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    g_appWindow = CreateWindowExW(0, AppWindowClass, title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
+    g_appWindow = CreateWindowExW(0, g_appWindowClass.c_str(), title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
                                   nullptr, g_instance, nullptr);
     if (!g_appWindow) win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
     SendMessageW(g_appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_largeIcon));
@@ -200,11 +183,26 @@ namespace win32 {
 void FatalError(const std::string& what) {
     std::wstring text = Widen(what, CP_ACP);
     std::fprintf(stderr, "%s\n", what.c_str());
-    MessageBoxW(nullptr, text.c_str(), L"Varnholt Launcher", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, text.c_str(), g_productName.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }
 
 HINSTANCE Instance() { return g_instance; }
+const std::wstring& ProductName() { return g_productName; }
+
+std::wstring WindowClassName(const wchar_t* role) {
+    std::wstring name;
+    for (wchar_t c : g_productName) {
+        if (c != L' ') name += c;
+    }
+    return name + role;
+}
+
+void RegisterWindowClass(const WNDCLASSEXW& windowClass) {
+    if (!RegisterClassExW(&windowClass)) {
+        FatalError("Unable to register a window class: " + SystemErrorText(GetLastError()));
+    }
+}
 HWND AppWindow() { return g_appWindow; }
 HICON LargeIcon() { return g_largeIcon; }
 HICON SmallIcon() { return g_smallIcon; }
@@ -267,6 +265,9 @@ namespace backend {
 
 void Initialize(const std::string& title) {
     g_instance = GetModuleHandleW(nullptr);
+    g_productName = win32::Widen(title, CP_UTF8);
+    g_appWindowClass = win32::WindowClassName(L"App");
+    g_helperWindowClass = win32::WindowClassName(L"Helper");
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     g_frequency = frequency.QuadPart;
@@ -285,20 +286,20 @@ void Initialize(const std::string& title) {
     appClass.hIcon = g_largeIcon;
     appClass.hIconSm = g_smallIcon;
     appClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    appClass.lpszClassName = AppWindowClass;
-    RegisterClassOrDie(appClass);
+    appClass.lpszClassName = g_appWindowClass.c_str();
+    win32::RegisterWindowClass(appClass);
 
     WNDCLASSEXW helperClass{};
     helperClass.cbSize = sizeof helperClass;
     helperClass.lpfnWndProc = HelperWindowProc;
     helperClass.hInstance = g_instance;
-    helperClass.lpszClassName = HelperWindowClass;
-    RegisterClassOrDie(helperClass);
+    helperClass.lpszClassName = g_helperWindowClass.c_str();
+    win32::RegisterWindowClass(helperClass);
 
     win32::RegisterFormClass();
 
-    CreateAppWindow(win32::Widen(title, CP_UTF8));
-    g_helperWindow = CreateWindowExW(0, HelperWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, g_instance,
+    CreateAppWindow(g_productName);
+    g_helperWindow = CreateWindowExW(0, g_helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, g_instance,
                                      nullptr);
     if (!g_helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
 }

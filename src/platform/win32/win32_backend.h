@@ -43,6 +43,27 @@ HICON SmallIcon();
 // For failures the toolkit has no way to report: an error box, then the process ends.
 [[noreturn]] void FatalError(const std::string& what);
 
+// Runs a window procedure's body: exceptions must not cross Windows' own frames (the
+// window procedure's callers), so one that escapes is fatal.
+template <class Body>
+LRESULT Guarded(Body body) {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        FatalError(error.what());
+    } catch (...) {
+        FatalError("Unexpected error");
+    }
+}
+
+// The product's name as given to Initialize, in UTF-16.
+const std::wstring& ProductName();
+// A window class of this program: the product's name without blanks, then the role
+// ("App", "Form"...), so that classes of two programs never meet.
+std::wstring WindowClassName(const wchar_t* role);
+// Registers a window class; failing is fatal.
+void RegisterWindowClass(const WNDCLASSEXW& windowClass);
+
 // Text in a code page (CP_UTF8, CP_ACP) as UTF-16; an empty string stays empty.
 std::wstring Widen(const std::string& text, UINT codePage);
 

@@ -23,7 +23,10 @@
 
 namespace {
 
-constexpr wchar_t MediaWindowClass[] = L"VarnholtLauncherMedia";
+const std::wstring& MediaWindowClass() {
+    static const std::wstring name = win32::WindowClassName(L"Media");
+    return name;
+}
 
 std::string MciErrorText(MCIERROR error) {
     char text[MAXERRORLENGTH] = {};
@@ -138,14 +141,10 @@ private:
 LRESULT CALLBACK MediaWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == MM_MCINOTIFY) {
         if (auto* device = reinterpret_cast<MciDevice*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-            // Exceptions must not cross Windows' own frames.
-            try {
+            return win32::Guarded([&] {
                 device->Notified(wParam);
-            } catch (const std::exception& error) {
-                win32::FatalError(error.what());
-            } catch (...) {
-                win32::FatalError("Unexpected error");
-            }
+                return LRESULT{0};
+            });
         }
         return 0;
     }
@@ -159,7 +158,7 @@ void RegisterMediaWindowClass() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = MediaWindowProc;
     windowClass.hInstance = win32::Instance();
-    windowClass.lpszClassName = MediaWindowClass;
+    windowClass.lpszClassName = MediaWindowClass().c_str();
     if (!RegisterClassExW(&windowClass)) throw EMCIDeviceError(win32::SystemErrorText(GetLastError()));
     registered = true;
 }
@@ -171,7 +170,7 @@ namespace backend {
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     RegisterMediaWindowClass();
     MCIDEVICEID id = OpenElement(path);
-    HWND window = CreateWindowExW(0, MediaWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(),
+    HWND window = CreateWindowExW(0, MediaWindowClass().c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(),
                                   nullptr);
     if (!window) {
         DWORD windowError = GetLastError();

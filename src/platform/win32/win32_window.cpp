@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr wchar_t FormWindowClass[] = L"VarnholtLauncherForm";
 constexpr UINT WM_ZEMBRA_CAPTURE_LOST = WM_APP + 20;
 
+std::wstring g_formWindowClass;
 std::vector<backend::NativeWindow*> g_windows;
 unsigned long long g_showSequence = 0;
 
@@ -323,14 +323,7 @@ LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     backend::NativeWindow* window = WindowData(hwnd);
     if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
-    // Exceptions must not cross Windows' own frames.
-    try {
-        return HandleMessage(window, hwnd, message, wParam, lParam);
-    } catch (const std::exception& error) {
-        win32::FatalError(error.what());
-    } catch (...) {
-        win32::FatalError("Unexpected error");
-    }
+    return win32::Guarded([&] { return HandleMessage(window, hwnd, message, wParam, lParam); });
 }
 
 }  // namespace
@@ -338,6 +331,7 @@ LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 namespace win32 {
 
 void RegisterFormClass() {
+    g_formWindowClass = WindowClassName(L"Form");
     WNDCLASSEXW formClass{};
     formClass.cbSize = sizeof formClass;
     formClass.style = CS_DBLCLKS;
@@ -346,10 +340,8 @@ void RegisterFormClass() {
     formClass.hIcon = LargeIcon();
     formClass.hIconSm = SmallIcon();
     formClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    formClass.lpszClassName = FormWindowClass;
-    if (!RegisterClassExW(&formClass)) {
-        FatalError("Unable to register a window class: " + SystemErrorText(GetLastError()));
-    }
+    formClass.lpszClassName = g_formWindowClass.c_str();
+    RegisterWindowClass(formClass);
 }
 
 HWND LastActiveFormWindow() {
@@ -372,7 +364,7 @@ NativeWindow* CreateNativeWindow(TForm& form) {
     RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     std::wstring caption = win32::Widen(form.Caption(), CP_UTF8);
-    HWND hwnd = CreateWindowExW(0, FormWindowClass, caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
+    HWND hwnd = CreateWindowExW(0, g_formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
                                 frame.bottom - frame.top, win32::AppWindow(), nullptr, win32::Instance(), window);
     if (!hwnd) {
         DWORD error = GetLastError();

@@ -1,5 +1,10 @@
-// os::GetKeyState on X11: whatever window has the focus (the game has it while the music
-// plays), so SDL's own keyboard state, which follows only our windows, will not do.
+// os::GetKeyState on X11, whatever window has the focus (the game has it while the music
+// plays): SDL's own keyboard state follows only our windows and will not do.
+//
+// Implemented here: held keys from the X server's key map; toggles from XInput2 raw
+// presses counted since the watch opened, or, for a Scroll Lock that is a modifier lock,
+// from its indicator. Not implemented: keys without a key sym below, toggles of keys
+// pressed before the watch opened (except that indicator). Depends on Xlib, XKB, XInput2.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -7,11 +12,11 @@
 #include <X11/keysym.h>
 
 #include <array>
-#include <cstdio>
 #include <mutex>
 
 #include "../os.h"
-#include "sdl_internal.h"
+#include "report.h"
+#include "x11_key_state.h"
 
 namespace {
 
@@ -33,7 +38,7 @@ void Open(KeyWatch& watch) {
     watch.opened = true;
     watch.display = XOpenDisplay(nullptr);
     if (!watch.display) {
-        std::fprintf(stderr, "zembra: keys cannot be read: cannot open the X display\n");
+        posix::Report("keys cannot be read: cannot open the X display");
         return;
     }
     watch.scrollLockIsModifier = XkbKeysymToModifiers(watch.display, XK_Scroll_Lock) != 0;
@@ -46,7 +51,7 @@ void Open(KeyWatch& watch) {
     }
     if (watch.inputOpcode < 0) {
         if (!watch.scrollLockIsModifier) {
-            std::fprintf(stderr, "zembra: Scroll Lock cannot be followed: no XInput2 on this display\n");
+            posix::Report("Scroll Lock cannot be followed: no XInput2 on this display");
         }
         return;
     }
@@ -92,7 +97,7 @@ KeySym KeySymFor(int virtualKey) {
 
 }  // namespace
 
-namespace sdl {
+namespace x11 {
 
 void StartKeyStateWatch() {
     KeyWatch& watch = Watch();
@@ -100,7 +105,7 @@ void StartKeyStateWatch() {
     if (!watch.opened) Open(watch);
 }
 
-}  // namespace sdl
+}  // namespace x11
 
 namespace os {
 

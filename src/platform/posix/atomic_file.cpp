@@ -1,3 +1,8 @@
+// POSIX: a file's contents replaced in one step (see atomic_file.h): a temporary file
+// beside it, written and flushed to the disk, then renamed over it.
+// Not implemented: keeping the old file's owner (the launcher writes its own files).
+// Depends on POSIX file calls only.
+
 #include "atomic_file.h"
 
 #include <fcntl.h>

@@ -1,5 +1,11 @@
-// os.h and the settings file on Linux: the executable's path, folders, listings, fonts,
-// and the private-profile rules of core/profile_text over real files.
+// POSIX: os.h's files and folders, and the settings file.
+//
+// Implemented here: the executable's path, folders, listings by wildcard (letter case
+// ignored, in name order, as Windows does), whether a file exists, "/" as a separator, the
+// lead-byte test (no double-byte code page here), and the
+// private-profile rules of core/profile_text over real files, written atomically.
+// Not implemented: os::RegisterFont (sdl_fonts.cpp, it needs fontconfig).
+// Depends on POSIX and Linux's /proc.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +23,6 @@
 #include "../backend.h"
 #include "../os.h"
 #include "atomic_file.h"
-#include "sdl_fonts.h"
 #include "unix_path.h"
 
 namespace os {
@@ -60,8 +65,6 @@ std::vector<std::string> ListDirectory(const std::string& pattern) {
     });
     return names;
 }
-
-bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(UnixPath(path)); }
 
 bool IsLeadByte(unsigned char) { return false; }
 

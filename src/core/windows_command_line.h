@@ -3,7 +3,8 @@
 // program's C runtime splits them: blanks separate, 2n backslashes before a quote give n
 // and the quote toggles quoting, 2n+1 give n and a literal quote, other backslashes are
 // literal, and "" inside quotes is a literal quote. (Which file the line starts is
-// FindProgram's matter, in core/paths.h.)
+// FindProgram's matter, in paths.h.) With FindProgram, the inverse of BuildCommandLine
+// (switches.h) for the command lines it builds.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,11 @@
-// Starting the game with posix_spawn and waiting for it, for os::StartProcess and
-// os::WaitForProcess. A Windows program is started through wine.
+// POSIX: starting the game and waiting for it (os::StartProcess, os::WaitForProcess).
+//
+// Implemented here: the command line read as Windows reads it (the program by
+// core/paths.h's FindProgram, its arguments split as a C runtime splits them by
+// core/windows_command_line.h), the program found as Windows finds it (the launcher's
+// folder first, then PATH), posix_spawn into the game's folder with nothing of ours
+// inherited, and a Windows program started through wine. Not implemented: a time-out for
+// the wait. Depends on POSIX (posix_spawn with glibc's addchdir and addclosefrom).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,9 +21,9 @@
 #include <cstring>
 
 #include "../../core/paths.h"
+#include "../../core/windows_command_line.h"
 #include "../os.h"
 #include "unix_path.h"
-#include "windows_command_line.h"
 
 extern char** environ;
 

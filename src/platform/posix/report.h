@@ -1,0 +1,11 @@
+#pragma once
+// Problems the program works around rather than shows to the player go to standard
+// error, one line each, after the program's own name as it was started ("zembra: ...").
+
+#include <string>
+
+namespace posix {
+
+void Report(const std::string& line);
+
+}  // namespace posix
