@@ -39,11 +39,7 @@ drv_install_launcher() {
 
 # The game is a native program even where its name ends in .exe: the launcher
 # runs native programs itself and only hands Windows ones to wine.
-drv_install_game() {
-    local path
-    path=$1/$(unix_rel "$2")
-    mkdir -p "$(dirname "$path")" && cp "$LINUX_TOOLS/testgame" "$path"
-}
+drv_install_game() { install_at "$1" "$2" "$LINUX_TOOLS/testgame"; }
 
 # Messages name files with the system's own separators.
 drv_shown_path() {
@@ -60,15 +56,6 @@ drv_start_launcher() {
         exec "$dir/zembra"
     ) >"$LAUNCHER_LOG" 2>&1 &
     LAUNCHER_PID=$!
-}
-
-drv_launcher_running() { kill -0 "$LAUNCHER_PID" 2>/dev/null; }
-
-drv_wait_launcher_end() {
-    e2e_poll "$1" e2e_pid_gone "$LAUNCHER_PID" || return 1
-    LAUNCHER_RC=0
-    wait "$LAUNCHER_PID" || LAUNCHER_RC=$?
-    LAUNCHER_PID=
 }
 
 # What the game gets from CMDLINE as the launcher splits it (the file Windows

@@ -42,11 +42,7 @@ drv_install_launcher() {
 
 # drv_install_game DIR LOCATION: the stand-in game at LOCATION ("\"-separated,
 # relative to DIR)
-drv_install_game() {
-    local path
-    path=$1/$(unix_rel "$2")
-    mkdir -p "$(dirname "$path")" && cp "$WINE_TOOLS/testgame.exe" "$path"
-}
+drv_install_game() { install_at "$1" "$2" "$WINE_TOOLS/testgame.exe"; }
 
 # drv_shown_path PATH: a file's path as the launcher names it to the player
 drv_shown_path() { e2e_winpath "$1"; }
@@ -66,16 +62,6 @@ drv_start_launcher() {
         WINEDEBUG=-all,+mci exec wine "$dir/zembra.exe"
     ) >"$LAUNCHER_LOG" 2>&1 &
     LAUNCHER_PID=$!
-}
-
-drv_launcher_running() { kill -0 "$LAUNCHER_PID" 2>/dev/null; }
-
-# drv_wait_launcher_end SECONDS: waits for the launcher to end and leaves its
-# exit code in LAUNCHER_RC; fails when it still runs after SECONDS
-drv_wait_launcher_end() {
-    e2e_poll "$1" e2e_pid_gone "$LAUNCHER_PID" || return 1
-    LAUNCHER_RC=0
-    wait "$LAUNCHER_PID" || LAUNCHER_RC=$?
 }
 
 # The record the stand-in game writes when started with COMMAND_LINE in the

@@ -118,6 +118,26 @@ DEFAULT_LOCATION='Game\dunmark_x1\dunmark_x1.exe'
 # "Game\a b\x.exe" -> "Game/a b/x.exe"
 unix_rel() { printf '%s\n' "${1//\\//}"; }
 
+# The launcher the driver's drv_start_launcher started (its pid in LAUNCHER_PID).
+drv_launcher_running() { kill -0 "$LAUNCHER_PID" 2>/dev/null; }
+
+# drv_wait_launcher_end SECONDS: waits for the launcher to end and leaves its
+# exit code in LAUNCHER_RC; fails when it still runs after SECONDS
+drv_wait_launcher_end() {
+    e2e_poll "$1" e2e_pid_gone "$LAUNCHER_PID" || return 1
+    LAUNCHER_RC=0
+    wait "$LAUNCHER_PID" || LAUNCHER_RC=$?
+    LAUNCHER_PID=
+}
+
+# install_at DIR LOCATION PROGRAM: a copy of PROGRAM at LOCATION ("\"-separated,
+# relative to DIR), its folders made
+install_at() {
+    local path
+    path=$1/$(unix_rel "$2")
+    mkdir -p "$(dirname "$path")" && cp "$3" "$path"
+}
+
 # ---- the X display ----------------------------------------------------------
 
 # wait_window TITLE [TIMEOUT]: id of the mapped window with exactly that name

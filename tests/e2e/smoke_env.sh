@@ -6,18 +6,9 @@
 #   tests/e2e/smoke_env.sh        (TESTGAME_EXE=path to use a built testgame)
 set -euo pipefail
 
-REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR/../..
-# shellcheck source=scripts/e2e-env.sh
-source "$REPO/scripts/e2e-env.sh"
-# shellcheck source=scripts/e2e-checks.sh
-source "$REPO/scripts/e2e-checks.sh"
-trap e2e_cleanup EXIT
-trap 'exit 130' INT TERM
-
-
-exe=${TESTGAME_EXE:-$(e2e_build_testgame)}
-[[ -f $exe ]] || { e2e_log "no testgame at $exe"; exit 1; }
+# shellcheck source=tests/e2e/testgame-prologue.sh
+source "$(dirname "${BASH_SOURCE[0]}")/testgame-prologue.sh"
 
 template_files=("$E2E_WINE_TEMPLATE/user.reg" "$E2E_WINE_TEMPLATE/system.reg"
     "$E2E_WINE_TEMPLATE/drive_c/windows/win.ini")
