@@ -1,3 +1,5 @@
+// The splash screen (MainGorm.h says why the names are as they are).
+
 #include "MainGorm.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #pragma once
 // The splash screen: counts down, starts the game, stays behind it until it ends.
+// MainGorm, TfrmMain, Label1, tmrProgress: the names the program and its tests know it by.
 
 #include <memory>
 #include <string>

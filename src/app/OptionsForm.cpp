@@ -1,3 +1,5 @@
+// The options screen (OptionsForm.h says why the names are as they are).
+
 #include "OptionsForm.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 // The options screen: nine switches edited on a copy that OK or Enter commits.
+// TfrmAdditional in the unit OptionsForm: the names the program and its tests know it by.
 
 #include "../core/switches.h"
 #include "../platform/toolkit.h"

@@ -1,5 +1,6 @@
 // Entry point: the application, the splash screen, then the options screen, then the loop.
 // Command-line arguments are ignored; the exit code is always 0.
+// The file bears the program's name (zembra) in capitals.
 
 #include "../platform/toolkit.h"
 #include "MainGorm.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The worker that starts the game and waits for its process to end.
+// TExecute, FCmdLine...: the toolkit's naming (T for a class, F for a field).
 
 #include <optional>
 #include <string>
