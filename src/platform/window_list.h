@@ -1,7 +1,7 @@
 #pragma once
-// The forms' windows as a backend keeps them when its window system does not say which
-// one is on top or holds the capture (the SDL and headless backends): which windows
-// exist, which are shown and in what order, which one holds the primary button's capture.
+// The forms' windows as a backend keeps them: which windows exist, which are shown and in
+// what order, which one holds the primary button's capture (for a backend whose window
+// system does not say it: SDL, headless).
 
 #include <algorithm>
 #include <cstdint>
@@ -56,9 +56,16 @@ public:
 
     // The window shown last that is still shown: the one on top, which gets the keys.
     Window* Active() const {
+        return Active([](const Window*) { return true; });
+    }
+    // The same among the shown windows that the system, too, says are there.
+    template <class Predicate>
+    Window* Active(Predicate eligible) const {
         Window* active = nullptr;
         for (Window* window : windows_) {
-            if (window->shown && (!active || window->shownOrder > active->shownOrder)) active = window;
+            if (window->shown && (!active || window->shownOrder > active->shownOrder) && eligible(window)) {
+                active = window;
+            }
         }
         return active;
     }

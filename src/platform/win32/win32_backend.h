@@ -15,17 +15,16 @@
 #include <string>
 
 #include "../backend.h"
+#include "../window_list.h"
 
 namespace backend {
 
 // One form's window and its back buffer.
-struct NativeWindow {
-    TForm* form = nullptr;
+struct NativeWindow : WindowRecord {
     HWND hwnd = nullptr;
     HDC bufferDc = nullptr;  // back buffer, kept between paints
     HBITMAP bufferBitmap = nullptr;
     HGDIOBJ bufferOldBitmap = nullptr;
-    unsigned long long shownOrder = 0;  // when it was last shown; 0 while hidden
     bool captured = false;        // SetMouseCapture(true) is in force
     bool releasePending = false;  // the system took the capture; a release is owed
 };

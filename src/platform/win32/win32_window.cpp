@@ -26,8 +26,7 @@ namespace {
 constexpr UINT WM_ZEMBRA_CAPTURE_LOST = WM_APP + 20;
 
 std::wstring g_formWindowClass;
-std::vector<backend::NativeWindow*> g_windows;
-unsigned long long g_showSequence = 0;
+WindowList<backend::NativeWindow> g_windows;
 
 backend::NativeWindow* WindowData(HWND hwnd) {
     return reinterpret_cast<backend::NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -345,12 +344,8 @@ void RegisterFormClass() {
 }
 
 HWND LastActiveFormWindow() {
-    backend::NativeWindow* last = nullptr;
-    for (auto* window : g_windows) {
-        if (window->shownOrder != 0 && IsWindowVisible(window->hwnd) && (!last || window->shownOrder > last->shownOrder)) {
-            last = window;
-        }
-    }
+    backend::NativeWindow* last =
+        g_windows.Active([](const backend::NativeWindow* window) { return IsWindowVisible(window->hwnd) != FALSE; });
     return last ? last->hwnd : nullptr;
 }
 
@@ -359,8 +354,7 @@ HWND LastActiveFormWindow() {
 namespace backend {
 
 NativeWindow* CreateNativeWindow(TForm& form) {
-    auto* window = new NativeWindow;
-    window->form = &form;
+    NativeWindow* window = g_windows.Add(form);
     RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     std::wstring caption = win32::Widen(form.Caption(), CP_UTF8);
@@ -368,30 +362,29 @@ NativeWindow* CreateNativeWindow(TForm& form) {
                                 frame.bottom - frame.top, win32::AppWindow(), nullptr, win32::Instance(), window);
     if (!hwnd) {
         DWORD error = GetLastError();
-        delete window;
+        g_windows.Remove(window);
         win32::FatalError("Unable to create a window: " + win32::SystemErrorText(error));
     }
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(win32::LargeIcon()));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(win32::SmallIcon()));
-    g_windows.push_back(window);
     return window;
 }
 
 void DestroyNativeWindow(NativeWindow* window) {
     if (!window) return;
-    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), window), g_windows.end());
+    g_windows.MarkHidden(window);  // no longer a candidate for the active form
     window->captured = false;
     // From here on the window's messages no longer reach the form.
     SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
     if (GetCapture() == window->hwnd) ReleaseCapture();
     DestroyWindow(window->hwnd);
     FreeBuffer(window);
-    delete window;
+    g_windows.Remove(window);
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
     win32::ShowAppWindow();
-    window->shownOrder = ++g_showSequence;
+    g_windows.MarkShown(window);
     SetWindowPos(window->hwnd, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     // Keys go to the form on show.
     SetForegroundWindow(window->hwnd);
@@ -401,7 +394,7 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
 }
 
 void HideNativeWindow(NativeWindow* window) {
-    window->shownOrder = 0;
+    g_windows.MarkHidden(window);
     ShowWindow(window->hwnd, SW_HIDE);
 }
 
