@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Scenario driver for the native Linux build: build/linux/zembra on the test
 # desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null sink; no
-# wine). The stand-in game is tests/linux/testgame.c; launcher_trace.c,
+# wine). The stand-in game is tests/testgame (its POSIX build); launcher_trace.c,
 # preloaded into the launcher, names the music it opens and plays and the
 # text of its error boxes. The functions are the ones tests/e2e/scenarios.sh
 # lists for a driver.
@@ -14,7 +14,8 @@ drv_prepare() {
     [[ -x $LINUX_LAUNCHER ]] ||
         { say "no $LINUX_LAUNCHER: build it with cmake --preset linux && cmake --build --preset linux"; return 1; }
     mkdir -p "$LINUX_TOOLS" || return 1
-    cc -O2 -Wall -Wextra -Werror -o "$LINUX_TOOLS/testgame" "$LINUX_SOURCES/testgame.c" || return 1
+    cc -O2 -Wall -Wextra -Werror -o "$LINUX_TOOLS/testgame" \
+        "$E2E_REPO/tests/testgame/testgame.c" "$E2E_REPO/tests/testgame/testgame_posix.c" || return 1
     cc -O2 -Wall -Wextra -Werror -shared -fPIC -o "$LINUX_TOOLS/launcher_trace.so" \
         "$LINUX_SOURCES/launcher_trace.c" -ldl || return 1
 }
