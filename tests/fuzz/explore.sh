@@ -12,9 +12,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 SECONDS_EACH=${1:-600}
-targets=(profile_fuzz flag_fuzz command_line_fuzz)
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 --target "${targets[@]}"
+# shellcheck source=tests/fuzz/targets.sh
+source tests/fuzz/targets.sh
 
 status=0
 for target in "${targets[@]}"; do

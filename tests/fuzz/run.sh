@@ -16,9 +16,8 @@ RUNS=150000
 # a guard for a machine far slower than expected: stopping early only tries fewer inputs
 MAX_SECONDS=300
 
-targets=(profile_fuzz flag_fuzz command_line_fuzz)
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 --target "${targets[@]}"
+# shellcheck source=tests/fuzz/targets.sh
+source tests/fuzz/targets.sh
 
 status=0
 for target in "${targets[@]}"; do
