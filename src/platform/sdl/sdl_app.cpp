@@ -10,16 +10,13 @@
 // display. Depends on SDL2; the timer schedule is timer_queue.cpp's, the window
 // bookkeeping window_list.h's.
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "../posix/report.h"
 #include "../posix/x11_key_state.h"

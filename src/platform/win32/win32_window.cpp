@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
-#include <vector>
 
 #include "win32_backend.h"
 
