@@ -132,8 +132,9 @@ void Click(TMouseButton button, int x, int y) {
 }
 
 void LoseMouseCapture(int x, int y) {
-    if (auto* window = CapturingWindow()) {
-        window->captured = false;
+    auto& windows = GetState().windows;
+    if (auto* window = windows.Captured()) {
+        windows.SetCaptured(window, false);
         window->form->MouseCaptureLost(x, y);
     }
 }
