@@ -4,13 +4,14 @@
 // one. Screens never include this. docs/architecture.md draws the whole picture.
 //
 // What a backend may call back, on the UI thread, and nothing else of the toolkit:
-//  - form input: TForm::Paint, MouseDown, MouseUp, KeyDown, KeyUp, CloseRequested (the
-//    window system asked to close a form);
+//  - form input: TForm::Paint, MouseDown, MouseUp, MouseCaptureLost (the system took the
+//    capture away), KeyDown, KeyUp, CloseRequested (the window system asked to close a
+//    form);
 //  - timer fire: timers::FireDue (timer_queue.h) when NextDue has come;
 //  - media notification: the `done` callback given to MediaDevice::Play;
-//  - terminate: Application->Terminate when the system ends the program (a logoff, a
-//    signal), Application->Shutdown where the system will not wait for the loop to
-//    return, and the main form's CloseRequested for the taskbar's Close;
+//  - terminate: Application->Terminate when the system ends the program (a signal),
+//    Application->EndSession when the user's session ends and the system will not wait
+//    for the loop to return, and the main form's CloseRequested for the taskbar's Close;
 //  - worker completion: the work handed to Synchronize.
 // Backend files include backend.h, toolkit.h, os.h, timer_queue.h and core headers; never
 // the screens (src/app).
