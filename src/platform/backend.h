@@ -3,7 +3,8 @@
 // backend. One folder per platform implements the namespace below; CMake picks exactly
 // one. Screens never include this. docs/architecture.md draws the whole picture.
 //
-// What a backend may call back, on the UI thread, and nothing else of the toolkit:
+// What a backend may call back, on the UI thread; beyond these it only reads (a form's
+// size and caption, the main form):
 //  - form input: TForm::Paint, MouseDown, MouseUp, MouseCaptureLost (the system took the
 //    capture away), KeyDown, KeyUp, CloseRequested (the window system asked to close a
 //    form);

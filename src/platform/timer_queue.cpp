@@ -26,23 +26,26 @@ std::uint64_t startCount = 0;
 
 void Changed() { backend::WakeAt(NextDue()); }
 
-}  // namespace
-
-void Start(TTimer& timer, unsigned intervalMs) {
-    auto& entries = Entries();
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.timer == &timer; }),
-                  entries.end());
-    const Time interval = std::max<Time>(1, Time{intervalMs} * 1000);
-    entries.push_back({&timer, interval, backend::Now() + interval, ++startCount});
-    Changed();
-}
-
-void Stop(TTimer& timer) {
+// True when the timer was running.
+bool Remove(TTimer& timer) {
     auto& entries = Entries();
     const std::size_t before = entries.size();
     entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.timer == &timer; }),
                   entries.end());
-    if (entries.size() != before) Changed();
+    return entries.size() != before;
+}
+
+}  // namespace
+
+void Start(TTimer& timer, unsigned intervalMs) {
+    Remove(timer);
+    const Time interval = std::max<Time>(1, Time{intervalMs} * 1000);
+    Entries().push_back({&timer, interval, backend::Now() + interval, ++startCount});
+    Changed();
+}
+
+void Stop(TTimer& timer) {
+    if (Remove(timer)) Changed();
 }
 
 std::optional<Time> NextDue() {
