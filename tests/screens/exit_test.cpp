@@ -117,14 +117,16 @@ TEST_F(LauncherTest, NoCountdownTickRunsWhileTheExitErrorBoxIsOpen) {
 // even while an error box is still open: the settings are written by then, and only once.
 TEST_F(LauncherTest, SessionEndingUnderAnOpenErrorBoxSavesBeforeItsHandlerReturns) {
     headless::FailNextProcessStart("The system cannot find the file specified.");
-    Tick(LaunchTick);
     std::optional<std::string> savedWhenHandled;
+    // Set before the launch: the worker's completion, and so the box, may come while the
+    // launching tick is still being run.
     headless::WhileErrorBoxIsOpen([&] {
         headless::WhileErrorBoxIsOpen(nullptr);
         headless::EndSession();
         savedWhenHandled = Saved("GENERAL", "sLocation");
         EXPECT_TRUE(headless::QuitRequested());
     });
+    Tick(LaunchTick);
     RunWorkerCompletion();
     ASSERT_EQ(headless::ErrorBoxes().size(), 1u) << "the game's start error";
     EXPECT_EQ(savedWhenHandled, std::optional<std::string>(GameLocation));
