@@ -1,10 +1,12 @@
-// The launcher's icon on its Linux windows (the window manager's task list and switcher
-// show it): the largest image of the icon file the Windows exe carries, built in as
-// APP_ICON, decoded once.
+// SDL backend: the launcher's icon on its windows (the window manager's task list and
+// switcher show it): the largest image of the icon file the Windows exe carries, built in
+// as APP_ICON, decoded once. Not implemented: the other sizes of the icon file.
+// Depends on SDL2 and icon_image.h.
 
-#include <cstdio>
 #include <memory>
+#include <string>
 
+#include "../posix/report.h"
 #include "icon_image.h"
 #include "sdl_internal.h"
 
@@ -30,12 +32,12 @@ SDL_Surface* IconSurface() {
                 made->image.rgba.data(), made->image.width, made->image.height, 32, made->image.width * 4,
                 SDL_PIXELFORMAT_RGBA32));
             if (!made->surface) {
-                std::fprintf(stderr, "zembra: the window icon cannot be made: %s\n", SDL_GetError());
+                posix::Report(std::string("the window icon cannot be made: ") + SDL_GetError());
                 return nullptr;
             }
             return made.release();
         } catch (const Exception& error) {
-            std::fprintf(stderr, "zembra: the window icon cannot be made: %s\n", error.what());
+            posix::Report(std::string("the window icon cannot be made: ") + error.what());
             return nullptr;
         }
     }();
