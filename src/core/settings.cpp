@@ -17,8 +17,9 @@ Settings LoadSettings(Profile& profile) {
 }
 
 void SaveSettings(Profile& profile, const Settings& settings) {
-    profile.WriteString(GeneralSection, LocationKey, settings.Location);
+    std::vector<ProfileEntry> entries{{GeneralSection, LocationKey, settings.Location}};
     for (int index = 0; index < ParamCount; ++index) {
-        profile.WriteString(ParamsSection, ParamKey(index), settings.Params[index] != 0 ? "1" : "0");
+        entries.push_back({ParamsSection, ParamKey(index), settings.Params[index] != 0 ? "1" : "0"});
     }
+    profile.WriteStrings(entries);
 }

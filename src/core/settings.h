@@ -31,6 +31,6 @@ std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLea
 
 Settings LoadSettings(Profile& profile);
 
-// Writes the location, then the flags as "1" or "0" in table order; the first refused write
-// throws and the rest are skipped.
+// Writes the location, then the flags as "1" or "0" in table order, as one WriteStrings; the
+// first refused write throws and the rest are skipped.
 void SaveSettings(Profile& profile, const Settings& settings);

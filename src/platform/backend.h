@@ -73,6 +73,9 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 // False when the write was refused.
 bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value);
+// Several keys, in order; false at the first refused write. Where the platform allows,
+// the file changes once, so that a crash leaves all of them written or none.
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries);
 
 // A path as the player knows it on this system, for messages.
 std::string DisplayPath(const std::string& path);

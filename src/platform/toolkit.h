@@ -243,6 +243,7 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+    void WriteStrings(const std::vector<ProfileEntry>& entries) override;
 
 private:
     std::string path_;

@@ -8,15 +8,18 @@
 # DRIVER names tests/e2e/driver-DRIVER.sh; wine32 and wine64 are driver-wine.sh with that
 # Windows flavour (the 32-bit or the 64-bit exe). Exits 0 when every check passed.
 # E2E_RELEASE_ARCHIVE=FILE installs the launcher from a release archive instead (see
-# release-archive.sh). E2E_ARTIFACTS=DIR keeps logs and screenshots of a failure (and the pictures
+# release-archive.sh). E2E_SCENARIOS=FILE takes the scenarios from FILE instead of
+# scenarios.sh (a platform's own table, such as tests/linux/fault_scenarios.sh).
+# E2E_ARTIFACTS=DIR keeps logs and screenshots of a failure (and the pictures
 # meant for a person to look at) in DIR; E2E_KEEP_TMP=1 keeps the whole
 # temporary folder.
 set -uo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+TABLE=${E2E_SCENARIOS:-$HERE/scenarios.sh}
 
 if [[ ${1:-} == --list ]]; then
-    sed -n 's/^scenario_\([a-z0-9_]*\)() *{.*/\1/p' "$HERE/scenarios.sh"
+    sed -n 's/^scenario_\([a-z0-9_]*\)() *{.*/\1/p' "$TABLE"
     exit 0
 fi
 if [[ $# -ne 2 ]]; then
@@ -41,12 +44,14 @@ source "$HERE/driver-$DRIVER.sh"
 [[ -z ${E2E_RELEASE_ARCHIVE:-} ]] || source "$HERE/release-archive.sh"
 # shellcheck source=tests/e2e/scenarios.sh
 source "$HERE/scenarios.sh"
+# shellcheck disable=SC1090
+[[ $TABLE == "$HERE/scenarios.sh" ]] || source "$TABLE"
 
 if [[ $SCENARIO == --prepare ]]; then
     drv_prepare
     exit
 fi
-declare -F "scenario_$SCENARIO" >/dev/null || { say "no scenario $SCENARIO in $HERE/scenarios.sh"; exit 2; }
+declare -F "scenario_$SCENARIO" >/dev/null || { say "no scenario $SCENARIO in $TABLE"; exit 2; }
 
 # Steps a scenario registers with at_cleanup run first (last registered
 # first), then the driver's cleanup, whatever way the scenario ends.

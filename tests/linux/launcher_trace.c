@@ -9,13 +9,23 @@
  *   box <title>           SDL_ShowSimpleMessageBox, then its text on
  *   text <line>           one line each
  *   end-box
+ *   save <file name>      mkstemp for a temporary file beside zembra.ini: a save begins
+ *
+ * With ZEMBRA_TEST_KILL_AFTER_US=N set, the launcher is killed with SIGKILL N
+ * microseconds after its first save begins: a crash at a moment the test chooses.
+ * ZEMBRA_TEST_SAVE_PAUSE_US=N makes each step of a save (the temporary file, its
+ * fsync, the rename) last N microseconds longer, so that the moments in between
+ * are wide enough to be hit.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 static void *next_symbol(const char *name)
@@ -101,4 +111,70 @@ int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *mess
         free(text);
     }
     return real(flags, title, message, window);
+}
+
+static void pause_us(const char *variable)
+{
+    const char *text = getenv(variable);
+    long us = text ? atol(text) : 0;
+    if (us <= 0)
+        return;
+    struct timespec nap = {us / 1000000, (us % 1000000) * 1000};
+    while (nanosleep(&nap, &nap) != 0) {
+    }
+}
+
+static void *kill_later(void *unused)
+{
+    (void)unused;
+    pause_us("ZEMBRA_TEST_KILL_AFTER_US");
+    kill(getpid(), SIGKILL);
+    return NULL;
+}
+
+static int saving; /* set once a save has begun: from then on its steps are paced */
+
+int mkstemp(char *template)
+{
+    static int (*real)(char *);
+    if (real == NULL)
+        real = (int (*)(char *))next_symbol("mkstemp");
+    int fd = real(template);
+    const char *slash = strrchr(template, '/');
+    const char *name = slash ? slash + 1 : template;
+    if (strncmp(name, "zembra.ini.", 11) == 0) {
+        char line[4096];
+        snprintf(line, sizeof line, "save %s\n", name);
+        note(line);
+        if (!saving && getenv("ZEMBRA_TEST_KILL_AFTER_US") != NULL) {
+            pthread_t killer;
+            if (pthread_create(&killer, NULL, kill_later, NULL) != 0)
+                abort();
+        }
+        saving = 1;
+        pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");
+    }
+    return fd;
+}
+
+int fsync(int fd)
+{
+    static int (*real)(int);
+    if (real == NULL)
+        real = (int (*)(int))next_symbol("fsync");
+    int result = real(fd);
+    if (saving)
+        pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");
+    return result;
+}
+
+int rename(const char *from, const char *to)
+{
+    static int (*real)(const char *, const char *);
+    if (real == NULL)
+        real = (int (*)(const char *, const char *))next_symbol("rename");
+    int result = real(from, to);
+    if (saving)
+        pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");
+    return result;
 }

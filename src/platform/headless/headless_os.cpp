@@ -66,6 +66,13 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     return true;
 }
 
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
+    for (const ProfileEntry& entry : entries) {
+        if (!WriteProfileString(path, entry.section, entry.key, entry.value)) return false;
+    }
+    return true;
+}
+
 std::string DisplayPath(const std::string& path) { return path; }
 
 }  // namespace backend

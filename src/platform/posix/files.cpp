@@ -119,6 +119,11 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 
 bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value) {
+    return WriteProfileStrings(path, {{section, key, value}});
+}
+
+// All the keys go into one new text, which replaces the file once.
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
     const std::string file = UnixPath(path);
     bool missing = false;
     std::optional<std::string> text = ReadWholeFile(file, missing);
@@ -127,7 +132,8 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     // replace it.
     if (text && access(file.c_str(), W_OK) != 0) return false;
     const std::string current = text ? *text : std::string();
-    std::string updated = ProfileWrite(current, section, key, value);
+    std::string updated = current;
+    for (const ProfileEntry& entry : entries) updated = ProfileWrite(updated, entry.section, entry.key, entry.value);
     if (text && updated == current) return true;
     return ReplaceFileContents(file, updated);
 }

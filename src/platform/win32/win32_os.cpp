@@ -97,6 +97,14 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != FALSE;
 }
 
+// The system writes key by key; each key is its own change of the file.
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
+    for (const ProfileEntry& entry : entries) {
+        if (!WriteProfileString(path, entry.section, entry.key, entry.value)) return false;
+    }
+    return true;
+}
+
 std::string DisplayPath(const std::string& path) { return path; }
 
 std::vector<std::uint8_t> LoadResourceData(const std::string& name) {
