@@ -1,7 +1,8 @@
 #!/bin/bash
 # Speed of the native Linux build (build/linux/zembra) on a virtual desktop (Xvfb,
 # openbox, a PulseAudio null sink), against a minimal SDL2 window program:
-#   first frame      process start -> first picture on screen (median of RUNS)
+#   first frame      process start -> first picture on screen, seen from outside by
+#                    bench/screen_wait.c (median of RUNS)
 #   countdown        first frame -> the game's start, against the nominal 3.85 s
 #   CPU              the launcher's CPU use while the game runs, music off and on
 #   peak memory      the launcher's and the minimal program's peak resident size
@@ -11,34 +12,23 @@ set -euo pipefail
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUNS=${1:-5}
 OUT=$REPO/build/linux/bench
-mkdir -p "$OUT"
 
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j2 --target zembra linux_testgame >/dev/null
+# shellcheck source=bench/bench-lib.sh
+source "$REPO/bench/bench-lib.sh"
+bench_tools "$OUT"
 cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_sdl_window" "$REPO/bench/minimal_sdl_window.c" \
     $(pkg-config --cflags --libs sdl2)
 LAUNCHER=$REPO/build/linux/zembra
 GAME=$REPO/build/linux/tests/linux/linux_testgame
 
-# shellcheck source=scripts/e2e-env.sh
-source "$REPO/scripts/e2e-env.sh"
 trap e2e_cleanup EXIT
-e2e_make_tmp && e2e_start_x && e2e_start_wm && e2e_start_audio
+bench_desktop
 
-now_us() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
-first_frame_us() { sed -n 's/^zembra-bench first-frame \([0-9]*\)$/\1/p' "$1" | head -n 1; }
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+median() { bench_median; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# start_measured PROGRAM DIR LOG: starts PROGRAM in DIR; its start time in STARTED_US
-start_measured() {
-    STARTED_US=$(now_us)
-    (cd "$2" && ZEMBRA_BENCH=1 exec "$1") 2>"$3" &
-    MEASURED_PID=$!
-}
-
-wait_first_frame() { e2e_poll 10 bash -c "grep -qs first-frame '$1'"; }
 
 new_folder() {
     local dir=$E2E_TMP/$1
@@ -48,44 +38,46 @@ new_folder() {
     echo "$dir"
 }
 
-# ---- first frame and memory: the minimal program, then the launcher (Escape-free: the
-# game ends it) with its countdown. Run by turns, so a machine that gets busier or
-# quieter during the runs weighs on both alike.
+# Where each program's window shows: a run of each, fully drawn. The launcher's game
+# is told to end at once, so the countdown's end takes nothing from the picture.
+export TESTGAME_SECONDS=0.5
+minimal_stage=$(bench_points "$E2E_TMP" "$OUT/minimal_sdl_window")
+launcher_stage=$(bench_points "$(new_folder points)" ./zembra)
+
+# ---- first frame and memory: the minimal program, then the launcher with its
+# countdown (the game ends it). Run by turns, so a machine that gets busier or quieter
+# during the runs weighs on both alike.
 minimal_ms=()
 minimal_kb=()
 launcher_ms=()
 launcher_kb=()
 countdown_ms=()
 for ((i = 0; i < RUNS; i++)); do
-    sleep 0.5  # the desktop settles after the last run's windows went
-    log=$E2E_TMP/minimal-$i.log
-    start_measured "$OUT/minimal_sdl_window" "$E2E_TMP" "$log"
-    wait_first_frame "$log"
+    bench_start "$minimal_stage" "$E2E_TMP" "$OUT/minimal_sdl_window"
     sleep 0.3
-    minimal_ms+=($((($(first_frame_us "$log") - STARTED_US) / 1000)))
-    minimal_kb+=("$(peak_kb "$MEASURED_PID")")
-    e2e_stop_pid "$MEASURED_PID"
+    minimal_ms+=("$BENCH_FRAME_MS")
+    minimal_kb+=("$(peak_kb "$BENCH_PID")")
+    bench_stop
 
     dir=$(new_folder run-$i)
-    sleep 0.5
-    log=$E2E_TMP/launcher-$i.log
-    export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=0.5
-    start_measured "$dir/zembra" "$dir" "$log"
-    wait_first_frame "$log"
+    export TESTGAME_LOG=$dir/game.log
+    bench_start "$launcher_stage" "$dir" ./zembra
+    launcher_ms+=("$BENCH_FRAME_MS")
     e2e_poll 10 test -s "$dir/game.log"
-    frame=$(first_frame_us "$log")
-    launcher_ms+=($(((frame - STARTED_US) / 1000)))
     game_us=$(($(stat -c %.6Y "$dir/game.log" | tr -d .)))
-    countdown_ms+=($(((game_us - frame) / 1000)))
-    launcher_kb+=("$(peak_kb "$MEASURED_PID")")
-    e2e_poll 10 e2e_pid_gone "$MEASURED_PID" || e2e_stop_pid "$MEASURED_PID"
+    countdown_ms+=($((game_us / 1000 - BENCH_STARTED_MS - BENCH_FRAME_MS)))
+    launcher_kb+=("$(peak_kb "$BENCH_PID")")
+    e2e_poll 10 e2e_pid_gone "$BENCH_PID" || bench_stop
+    wait "$BENCH_PID" 2>/dev/null || true
+    sleep 0.3
 done
 
 # ---- CPU while the game runs: music off, then on (Scroll Lock, a Music folder)
 cpu_percent() { # DIR SECONDS
     local dir=$1 seconds=$2 log=$E2E_TMP/cpu.log before after hz
     export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=$((seconds + 3))
-    start_measured "$dir/zembra" "$dir" "$log"
+    (cd "$dir" && exec ./zembra) 2>"$log" &
+    MEASURED_PID=$!
     e2e_poll 10 test -s "$dir/game.log"
     sleep 1
     hz=$(getconf CLK_TCK)
@@ -112,7 +104,7 @@ l_first=$(printf '%s\n' "${launcher_ms[@]}" | median)
 m_kb=$(printf '%s\n' "${minimal_kb[@]}" | median)
 l_kb=$(printf '%s\n' "${launcher_kb[@]}" | median)
 c_ms=$(printf '%s\n' "${countdown_ms[@]}" | median)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+ratio() { bench_ratio "$@"; }
 printf '\n%-34s %10s %10s %8s\n' "Linux build ($RUNS runs, medians)" launcher minimal ratio
 printf '%-34s %8s ms %7s ms %8s\n' "first frame" "$l_first" "$m_first" "$(ratio "$l_first" "$m_first")"
 printf '%-34s %7s KiB %6s KiB %8s\n' "peak memory (countdown and launch)" "$l_kb" "$m_kb" "$(ratio "$l_kb" "$m_kb")"

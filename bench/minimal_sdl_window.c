@@ -1,13 +1,10 @@
 /*
  * The smallest SDL2 program that puts a 640 x 480 borderless window on screen with
  * software drawing, as the Linux launcher does: the yardstick for its first frame and its
- * memory. With ZEMBRA_BENCH set it prints the wall-clock time of its first frame, in
- * microseconds, as "zembra-bench first-frame <us>" on stderr, then runs until killed.
+ * memory. It runs until it is told to quit.
  */
 #include <SDL.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <sys/time.h>
 
 int main(int argc, char **argv)
 {
@@ -27,10 +24,6 @@ int main(int argc, char **argv)
     }
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 40, 30, 60));
     SDL_UpdateWindowSurface(window);
-    struct timeval now;
-    gettimeofday(&now, NULL);
-    if (getenv("ZEMBRA_BENCH"))
-        fprintf(stderr, "zembra-bench first-frame %lld\n", (long long)now.tv_sec * 1000000 + now.tv_usec);
     for (;;) {
         SDL_Event event;
         if (SDL_WaitEvent(&event) && event.type == SDL_QUIT)

@@ -5,11 +5,8 @@
 // and one update of the window per paint. Not implemented: any hardware acceleration.
 // Depends on SDL2 and SDL2_ttf.
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "../posix/report.h"
 #include "sdl_fonts.h"
@@ -121,18 +118,6 @@ private:
     SDL_Rect client_;
 };
 
-// ZEMBRA_BENCH: the wall-clock time of the first frame on screen, for bench/linux.sh.
-void NoteFirstFrame() {
-    static bool noted = false;
-    if (noted) return;
-    noted = true;
-    if (!std::getenv("ZEMBRA_BENCH")) return;
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    std::fprintf(stderr, "zembra-bench first-frame %lld\n",
-                 static_cast<long long>(now.tv_sec) * 1000000 + now.tv_usec);
-}
-
 }  // namespace
 
 namespace sdl {
@@ -147,7 +132,6 @@ void PaintWindow(backend::NativeWindow& window) {
         window.form->Paint(canvas);
     }
     if (SDL_UpdateWindowSurface(window.window) != 0) return ReportOnce(reported, "cannot show the window");
-    NoteFirstFrame();
 }
 
 }  // namespace sdl

@@ -1,0 +1,79 @@
+# shellcheck shell=bash
+# What the Linux benchmarks share: a virtual desktop (scripts/e2e-env.sh) with a green
+# root window, and a program's first frame timed from outside, by the pixels it puts on
+# the screen (screen_wait.c), with its peak memory and CPU time.
+#
+#   source bench/bench-lib.sh
+#   bench_tools OUT                     builds screen_wait into OUT
+#   bench_desktop                       Xvfb, openbox, a PulseAudio null sink
+#   stage=$(bench_points DIR CMD...)    where and what to watch for CMD's window
+#   bench_start STAGE DIR CMD...        starts CMD in DIR, times its first frame:
+#                                       BENCH_PID, BENCH_FRAME_MS
+#   bench_sample SECONDS                at SECONDS after the start: BENCH_PEAK_KB
+#                                       (VmHWM) and BENCH_CPU_MS (user + system)
+#   bench_stop                          ends the program
+
+BENCH_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/e2e-env.sh
+source "$BENCH_REPO/scripts/e2e-env.sh"
+
+BENCH_ROOT_RGB=0,255,0
+BENCH_PID=
+BENCH_STARTED_MS=
+
+bench_tools() {
+    BENCH_OUT=$1
+    mkdir -p "$BENCH_OUT"
+    cc -O2 -Wall -Wextra -Werror -o "$BENCH_OUT/screen_wait" "$BENCH_REPO/bench/screen_wait.c" -lX11
+}
+
+bench_desktop() {
+    e2e_make_tmp && e2e_start_x && e2e_start_wm && e2e_start_audio &&
+        xsetroot -solid "#00ff00"
+}
+
+bench_median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+bench_ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
+
+# Runs the program once, long enough to be fully drawn, and picks points of its window.
+bench_points() {
+    local dir=$1 shot=$E2E_TMP/points.png
+    shift
+    (cd "$dir" && exec "$@") >"$E2E_TMP/points.log" 2>&1 &
+    BENCH_PID=$!
+    sleep 2.5
+    e2e_screenshot "$shot"
+    bench_stop
+    /usr/bin/python3 "$BENCH_REPO/bench/window_points.py" "$shot" "$BENCH_ROOT_RGB"
+}
+
+bench_start() {
+    local stage=$1 dir=$2 waiter log=$E2E_TMP/screen_wait.log reached
+    shift 2
+    "$BENCH_OUT/screen_wait" 15000 "$stage" >"$log" &
+    waiter=$!
+    BENCH_STARTED_MS=$(e2e_now_ms)
+    (cd "$dir" && exec "$@") >"$E2E_TMP/program.log" 2>&1 &
+    BENCH_PID=$!
+    wait "$waiter" || { e2e_log "no first frame of $* within 15 s"; return 1; }
+    reached=$(awk '/^stage 1 / {print $3}' "$log")
+    BENCH_FRAME_MS=$((reached - BENCH_STARTED_MS))
+}
+
+bench_sample() {
+    local due hz ticks
+    due=$((BENCH_STARTED_MS + $(e2e_seconds_to_ms "$1")))
+    while (($(e2e_now_ms) < due)); do sleep 0.01; done
+    hz=$(getconf CLK_TCK)
+    ticks=$(awk '{print $14 + $15}' "/proc/$BENCH_PID/stat")
+    BENCH_CPU_MS=$((ticks * 1000 / hz))
+    BENCH_PEAK_KB=$(awk '/^VmHWM:/ {print $2}' "/proc/$BENCH_PID/status")
+}
+
+bench_stop() {
+    e2e_stop_pid "$BENCH_PID"
+    wait "$BENCH_PID" 2>/dev/null || true
+    BENCH_PID=
+    # the window manager and the X server let the window go
+    sleep 0.3
+}

@@ -1,0 +1,87 @@
+#!/bin/bash
+# The Linux build side by side with its peers, on a virtual desktop (Xvfb, openbox):
+#   the Linux build (build/linux/zembra, its splash)
+#   a minimal SDL2 window (bench/minimal_sdl_window.c): the limit
+#   minimal GTK3 and Qt5 windows (bench/minimal_gtk3_window.c, minimal_qt5_window.cpp)
+#   Debian's chocolate-doom setup program (chocolate-setup), a game launcher on SDL2
+# For each, by turns over ROUNDS rounds (medians): the first frame, from the process's
+# start to its first painted pixels on screen (bench/screen_wait.c); the peak resident
+# memory (VmHWM) and the CPU time (user + system), both taken 2 s after the start.
+#
+#   bench/peers.sh [ROUNDS]     default 7; installs the Debian packages it needs
+#                               (as root) and builds what it runs
+set -euo pipefail
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ROUNDS=${1:-7}
+OUT=$REPO/build/linux/bench
+
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg-dev
+    libx11-dev libxi-dev libfontconfig-dev libgtk-3-dev qtbase5-dev chocolate-doom
+    xvfb openbox x11-xserver-utils imagemagick python3-pil pulseaudio)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "installing: ${missing[*]}" >&2
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake --preset linux >/dev/null
+cmake --build --preset linux -j2 --target zembra >/dev/null
+# shellcheck source=bench/bench-lib.sh
+source "$REPO/bench/bench-lib.sh"
+bench_tools "$OUT"
+cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_sdl_window" "$REPO/bench/minimal_sdl_window.c" \
+    $(pkg-config --cflags --libs sdl2)
+cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_gtk3_window" "$REPO/bench/minimal_gtk3_window.c" \
+    $(pkg-config --cflags --libs gtk+-3.0)
+c++ -O2 -fPIC -Wall -Wextra -Werror -o "$OUT/minimal_qt5_window" "$REPO/bench/minimal_qt5_window.cpp" \
+    $(pkg-config --cflags --libs Qt5Widgets)
+
+trap e2e_cleanup EXIT
+bench_desktop
+# The launcher in a folder of its own, as a player has it; chocolate-setup keeps its
+# configuration under HOME.
+launcher_dir=$E2E_TMP/launcher
+mkdir -p "$launcher_dir" "$E2E_TMP/home"
+cp "$REPO/build/linux/zembra" "$launcher_dir/zembra"
+
+names=("Linux build" "minimal SDL2 window" "minimal GTK3 window" "minimal Qt5 window" "chocolate-setup")
+commands=("$launcher_dir/zembra" "$OUT/minimal_sdl_window" "$OUT/minimal_gtk3_window"
+    "$OUT/minimal_qt5_window" "/usr/games/chocolate-setup")
+dirs=("$launcher_dir" "$E2E_TMP" "$E2E_TMP" "$E2E_TMP" "$E2E_TMP")
+export HOME=$E2E_TMP/home
+
+stages=()
+for i in "${!names[@]}"; do
+    stages+=("$(bench_points "${dirs[i]}" "${commands[i]}")")
+done
+
+declare -A frame_ms peak_kb cpu_ms
+for ((round = 0; round < ROUNDS; round++)); do
+    for i in "${!names[@]}"; do
+        bench_start "${stages[i]}" "${dirs[i]}" "${commands[i]}"
+        bench_sample 2
+        bench_stop
+        frame_ms[$i]+="$BENCH_FRAME_MS "
+        peak_kb[$i]+="$BENCH_PEAK_KB "
+        cpu_ms[$i]+="$BENCH_CPU_MS "
+    done
+done
+
+median_of() { tr ' ' '\n' <<<"$1" | grep . | bench_median; }
+base_frame=$(median_of "${frame_ms[1]}")
+base_kb=$(median_of "${peak_kb[1]}")
+base_cpu=$(median_of "${cpu_ms[1]}")
+printf '\n%s, %s rounds by turns, medians; ratios to the minimal SDL2 window\n' "$(date -u +%Y-%m-%d)" "$ROUNDS"
+printf '%-22s %14s %18s %20s\n' program "first frame" "peak memory" "CPU in first 2 s"
+for i in "${!names[@]}"; do
+    f=$(median_of "${frame_ms[$i]}")
+    k=$(median_of "${peak_kb[$i]}")
+    c=$(median_of "${cpu_ms[$i]}")
+    printf '%-22s %6s ms %5sx %8.1f MiB %5sx %8s ms %5sx\n' "${names[i]}" \
+        "$f" "$(bench_ratio "$f" "$base_frame")" "$(awk -v k="$k" 'BEGIN {print k / 1024}')" \
+        "$(bench_ratio "$k" "$base_kb")" "$c" "$(bench_ratio "$c" "$base_cpu")"
+done
+printf '(first frames of each round: %s)\n' "$(for i in "${!names[@]}"; do printf '[%s] ' "${frame_ms[$i]% }"; done)"
