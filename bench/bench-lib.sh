@@ -5,7 +5,9 @@
 #
 #   source bench/bench-lib.sh
 #   bench_tools OUT                     builds screen_wait into OUT
-#   bench_desktop                       Xvfb, openbox, a PulseAudio null sink
+#   bench_desktop                       Xvfb, openbox, a PulseAudio null sink and a
+#                                       session bus, as on a player's desktop
+#   trap bench_cleanup EXIT             stops them all
 #   stage=$(bench_points DIR CMD...)    where and what to watch for CMD's window
 #   bench_start STAGE DIR CMD...        starts CMD in DIR, times its first frame:
 #                                       BENCH_PID, BENCH_FRAME_MS
@@ -27,9 +29,25 @@ bench_tools() {
     cc -O2 -Wall -Wextra -Werror -o "$BENCH_OUT/screen_wait" "$BENCH_REPO/bench/screen_wait.c" -lX11
 }
 
+BENCH_BUS_PID=
+
+# Without a session bus GTK tries to start one for each program, which a desktop spares it.
 bench_desktop() {
     e2e_make_tmp && e2e_start_x && e2e_start_wm && e2e_start_audio &&
-        xsetroot -solid "#00ff00"
+        xsetroot -solid "#00ff00" || return 1
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    BENCH_BUS_PID=$(sed -n 2p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+bench_cleanup() {
+    local status=$?
+    [[ -n $BENCH_BUS_PID ]] && kill "$BENCH_BUS_PID" 2>/dev/null
+    BENCH_BUS_PID=
+    e2e_cleanup
+    return "$status"
 }
 
 bench_median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }

@@ -23,7 +23,7 @@ cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_sdl_window" "$REPO/bench/minimal_s
 LAUNCHER=$REPO/build/linux/zembra
 GAME=$REPO/build/linux/tests/linux/linux_testgame
 
-trap e2e_cleanup EXIT
+trap bench_cleanup EXIT
 bench_desktop
 
 median() { bench_median; }

@@ -17,7 +17,7 @@ OUT=$REPO/build/linux/bench
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg-dev
     libx11-dev libxi-dev libfontconfig-dev libgtk-3-dev qtbase5-dev chocolate-doom
-    xvfb openbox x11-xserver-utils imagemagick python3-pil pulseaudio)
+    xvfb openbox x11-xserver-utils imagemagick python3-pil pulseaudio dbus)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
@@ -39,7 +39,7 @@ cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_gtk3_window" "$REPO/bench/minimal_
 c++ -O2 -fPIC -Wall -Wextra -Werror -o "$OUT/minimal_qt5_window" "$REPO/bench/minimal_qt5_window.cpp" \
     $(pkg-config --cflags --libs Qt5Widgets)
 
-trap e2e_cleanup EXIT
+trap bench_cleanup EXIT
 bench_desktop
 # The launcher in a folder of its own, as a player has it; chocolate-setup keeps its
 # configuration under HOME.

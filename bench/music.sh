@@ -1,0 +1,73 @@
+#!/bin/bash
+# What the Linux build's music costs: its CPU time while an mp3 from Music plays (the
+# game running, Scroll Lock on), against Debian's mpg123 playing the same file into the
+# same PulseAudio null sink. Each is measured over SECONDS of playing, by turns over
+# ROUNDS rounds (medians).
+#
+#   bench/music.sh [ROUNDS] [SECONDS]     default 3 rounds of 10 s
+set -euo pipefail
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ROUNDS=${1:-3}
+SECONDS_PLAYED=${2:-10}
+
+for p in mpg123 sox libsox-fmt-mp3 xdotool; do
+    dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' ||
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$p" >/dev/null
+done
+cmake --preset linux >/dev/null
+cmake --build --preset linux -j2 --target zembra linux_testgame >/dev/null
+# shellcheck source=bench/bench-lib.sh
+source "$REPO/bench/bench-lib.sh"
+trap bench_cleanup EXIT
+bench_desktop
+
+dir=$E2E_TMP/launcher
+mkdir -p "$dir/Music" "$dir/Game/dunmark_x1"
+cp "$REPO/build/linux/zembra" "$dir/zembra"
+cp "$REPO/build/linux/tests/linux/linux_testgame" "$dir/Game/dunmark_x1/dunmark_x1.exe"
+# a stereo 44.1 kHz mp3 at sox's default rate, longer than any measurement
+sox -n -r 44100 -c 2 "$dir/Music/track.mp3" synth $((SECONDS_PLAYED + 30)) pinknoise vol 0.3
+xmodmap -e "add mod3 = Scroll_Lock" 2>/dev/null || true
+xdotool key Scroll_Lock
+
+cpu_ms_of() { awk -v hz="$(getconf CLK_TCK)" '{print int(($14 + $15) * 1000 / hz)}' "/proc/$1/stat"; }
+playing() { pactl list short sink-inputs | grep -q .; }
+
+# measure PID: CPU time in ms over SECONDS_PLAYED, once a stream plays into the sink
+measure() {
+    local pid=$1 before
+    e2e_poll 15 playing || { e2e_log "nothing plays into the sink"; return 1; }
+    sleep 1
+    before=$(cpu_ms_of "$pid")
+    sleep "$SECONDS_PLAYED"
+    echo $(($(cpu_ms_of "$pid") - before))
+}
+
+launcher=()
+player=()
+for ((round = 0; round < ROUNDS; round++)); do
+    export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=$((SECONDS_PLAYED + 20))
+    (cd "$dir" && exec ./zembra) >"$E2E_TMP/launcher.log" 2>&1 &
+    pid=$!
+    # the countdown, then the game starts and the music with it
+    launcher+=("$(measure "$pid")")
+    e2e_stop_pid "$pid"
+    wait "$pid" 2>/dev/null || true
+    e2e_poll 5 bash -c '! pactl list short sink-inputs | grep -q .' || true
+
+    mpg123 -q -o pulse "$dir/Music/track.mp3" &
+    pid=$!
+    player+=("$(measure "$pid")")
+    e2e_stop_pid "$pid"
+    wait "$pid" 2>/dev/null || true
+    e2e_poll 5 bash -c '! pactl list short sink-inputs | grep -q .' || true
+done
+
+l=$(printf '%s\n' "${launcher[@]}" | bench_median)
+m=$(printf '%s\n' "${player[@]}" | bench_median)
+percent() { awk -v ms="$1" -v s="$SECONDS_PLAYED" 'BEGIN {printf "%.2f", ms / 10 / s}'; }
+printf '\n%s, %s rounds of %s s by turns, medians (CPU time, %% of one core)\n' \
+    "$(date -u +%Y-%m-%d)" "$ROUNDS" "$SECONDS_PLAYED"
+printf 'Linux build playing the mp3: %s ms (%s %%)\n' "$l" "$(percent "$l")"
+printf 'mpg123 playing the same file: %s ms (%s %%)\n' "$m" "$(percent "$m")"
+printf 'ratio: %s   (each round: launcher %s; mpg123 %s)\n' "$(bench_ratio "$l" "$m")" "${launcher[*]}" "${player[*]}"
