@@ -55,7 +55,9 @@ const std::string& AudioError(const sdl::MixerLibrary& mixer) {
         return error;
     }
     mixer.Init(MIX_INIT_MP3 | MIX_INIT_MID);
-    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    // 4096 frames (93 ms) a buffer: half the wake-ups of 2048 and less than half the CPU
+    // while music plays beside a game, and still a quick enough stop on Scroll Lock.
+    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 4096) != 0) {
         error = std::string("No sound device: ") + Mix_GetError();
         return error;
     }
