@@ -15,9 +15,9 @@ REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ROUNDS=${1:-7}
 OUT=$REPO/build/linux/bench
 
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg-dev
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev
     libx11-dev libxi-dev libfontconfig-dev libgtk-3-dev qtbase5-dev chocolate-doom
-    xvfb openbox x11-xserver-utils imagemagick python3-pil pulseaudio dbus)
+    xvfb openbox x11-xserver-utils x11-utils imagemagick python3-pil pulseaudio dbus)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
