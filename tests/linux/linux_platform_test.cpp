@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,6 +224,31 @@ TEST_F(SettingsFile, WritesNormalisedTextAndLeavesAnUnchangedFileAlone) {
     WriteText(ini, "[GENERAL]\n\nsLocation = Game\\x.exe\n");
     ASSERT_TRUE(backend::WriteProfileString(ini, "GENERAL", "sLocation", "Game\\x.exe"));
     EXPECT_EQ(ReadText(ini), "[GENERAL]\n\nsLocation = Game\\x.exe\n");
+}
+
+// A save is one change of the file, so a crash leaves all of its keys or none.
+TEST_F(SettingsFile, SeveralKeysReplaceTheFileOnce) {
+    const std::string ini = (root_ / "zembra.ini").string();
+    WriteText(ini, "[GENERAL]\r\nsLocation=a\r\n");
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, root_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+
+    ASSERT_TRUE(backend::WriteProfileStrings(
+        ini, {{"GENERAL", "sLocation", "b"}, {"PARAMETRES", "bNoMusic", "1"}, {"PARAMETRES", "bMFill", "0"}}));
+
+    int replacements = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + got;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            if ((event->mask & IN_MOVED_TO) && event->len && std::string(event->name) == "zembra.ini") ++replacements;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(replacements, 1);
+    EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=b\r\n[PARAMETRES]\r\nbNoMusic=1\r\nbMFill=0\r\n");
 }
 
 TEST_F(SettingsFile, AWriteThatCannotReplaceTheFileFailsAndLeavesNoTrace) {
