@@ -30,7 +30,9 @@ sox -n -r 44100 -c 2 "$dir/Music/track.mp3" synth $((SECONDS_PLAYED + 30)) pinkn
 xmodmap -e "add mod3 = Scroll_Lock" 2>/dev/null || true
 xdotool key Scroll_Lock
 
-cpu_ms_of() { awk -v hz="$(getconf CLK_TCK)" '{print int(($14 + $15) * 1000 / hz)}' "/proc/$1/stat"; }
+# Time on a CPU, in ms, of all the process's threads (the scheduler's nanoseconds: finer
+# than the 10 ms ticks of /proc/PID/stat)
+cpu_ms_of() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {print int(ns / 1000000)}'; }
 playing() { pactl list short sink-inputs | grep -q .; }
 
 # measure PID: CPU time in ms over SECONDS_PLAYED, once a stream plays into the sink

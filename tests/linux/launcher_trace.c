@@ -132,6 +132,13 @@ static void *kill_later(void *unused)
     return NULL;
 }
 
+/* A process told to die must not end on its own first, however quick its save. */
+static void wait_for_kill(void)
+{
+    for (;;)
+        pause();
+}
+
 static int saving; /* set once a save has begun: from then on its steps are paced */
 
 int mkstemp(char *template)
@@ -150,6 +157,7 @@ int mkstemp(char *template)
             pthread_t killer;
             if (pthread_create(&killer, NULL, kill_later, NULL) != 0)
                 abort();
+            atexit(wait_for_kill);
         }
         saving = 1;
         pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");

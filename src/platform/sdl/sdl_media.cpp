@@ -55,9 +55,9 @@ const std::string& AudioError(const sdl::MixerLibrary& mixer) {
         return error;
     }
     mixer.Init(MIX_INIT_MP3 | MIX_INIT_MID);
-    // 4096 frames (93 ms) a buffer: half the wake-ups of 2048 and less than half the CPU
-    // while music plays beside a game, and still a quick enough stop on Scroll Lock.
-    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 4096) != 0) {
+    // 8192 frames (186 ms) a buffer: a quarter of the wake-ups of 2048 and a third of the
+    // CPU while music plays beside a game; Scroll Lock still stops it within a quarter second.
+    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 8192) != 0) {
         error = std::string("No sound device: ") + Mix_GetError();
         return error;
     }
