@@ -56,7 +56,7 @@ const std::string& AudioError(const sdl::MixerLibrary& mixer) {
     }
     mixer.Init(MIX_INIT_MP3 | MIX_INIT_MID);
     // 8192 frames (186 ms) a buffer: a quarter of the wake-ups of 2048 and a third of the
-    // CPU while music plays beside a game; Scroll Lock still stops it within a quarter second.
+    // CPU while music plays beside a game; what is buffered still plays after a stop.
     if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 8192) != 0) {
         error = std::string("No sound device: ") + Mix_GetError();
         return error;
