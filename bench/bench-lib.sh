@@ -14,6 +14,11 @@
 #   bench_sample SECONDS                at SECONDS after the start: BENCH_PEAK_KB
 #                                       (VmHWM) and BENCH_CPU_MS (user + system)
 #   bench_stop                          ends the program
+#   bench_by_turns ROUNDS               program i (stages[i], dirs[i], commands[i]) started,
+#                                       sampled at 2 s and stopped, by turns over ROUNDS
+#                                       rounds: its figures, a space-separated list each,
+#                                       in frame_ms[i], peak_kb[i], cpu_ms[i]
+#   bench_median_of "N N N"             the median of such a list
 
 BENCH_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/e2e-env.sh
@@ -51,6 +56,7 @@ bench_cleanup() {
 }
 
 bench_median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+bench_median_of() { tr ' ' '\n' <<<"$1" | grep . | bench_median; }
 bench_ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
 
 # Runs the program once, long enough to be fully drawn, and picks points of its window.
@@ -94,4 +100,19 @@ bench_stop() {
     BENCH_PID=
     # the window manager and the X server let the window go
     sleep 0.3
+}
+
+bench_by_turns() {
+    local round i
+    declare -gA frame_ms=() peak_kb=() cpu_ms=()
+    for ((round = 0; round < $1; round++)); do
+        for i in "${!stages[@]}"; do
+            bench_start "${stages[i]}" "${dirs[i]}" "${commands[i]}"
+            bench_sample 2
+            bench_stop
+            frame_ms[$i]+="$BENCH_FRAME_MS "
+            peak_kb[$i]+="$BENCH_PEAK_KB "
+            cpu_ms[$i]+="$BENCH_CPU_MS "
+        done
+    done
 }

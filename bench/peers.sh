@@ -58,28 +58,17 @@ for i in "${!names[@]}"; do
     stages+=("$(bench_points "${dirs[i]}" "${commands[i]}")")
 done
 
-declare -A frame_ms peak_kb cpu_ms
-for ((round = 0; round < ROUNDS; round++)); do
-    for i in "${!names[@]}"; do
-        bench_start "${stages[i]}" "${dirs[i]}" "${commands[i]}"
-        bench_sample 2
-        bench_stop
-        frame_ms[$i]+="$BENCH_FRAME_MS "
-        peak_kb[$i]+="$BENCH_PEAK_KB "
-        cpu_ms[$i]+="$BENCH_CPU_MS "
-    done
-done
+bench_by_turns "$ROUNDS"
 
-median_of() { tr ' ' '\n' <<<"$1" | grep . | bench_median; }
-base_frame=$(median_of "${frame_ms[1]}")
-base_kb=$(median_of "${peak_kb[1]}")
-base_cpu=$(median_of "${cpu_ms[1]}")
+base_frame=$(bench_median_of "${frame_ms[1]}")
+base_kb=$(bench_median_of "${peak_kb[1]}")
+base_cpu=$(bench_median_of "${cpu_ms[1]}")
 printf '\n%s, %s rounds by turns, medians; ratios to the minimal SDL2 window\n' "$(date -u +%Y-%m-%d)" "$ROUNDS"
 printf '%-22s %14s %18s %20s\n' program "first frame" "peak memory" "CPU in first 2 s"
 for i in "${!names[@]}"; do
-    f=$(median_of "${frame_ms[$i]}")
-    k=$(median_of "${peak_kb[$i]}")
-    c=$(median_of "${cpu_ms[$i]}")
+    f=$(bench_median_of "${frame_ms[$i]}")
+    k=$(bench_median_of "${peak_kb[$i]}")
+    c=$(bench_median_of "${cpu_ms[$i]}")
     printf '%-22s %6s ms %5sx %8.1f MiB %5sx %8s ms %5sx\n' "${names[i]}" \
         "$f" "$(bench_ratio "$f" "$base_frame")" "$(awk -v k="$k" 'BEGIN {print k / 1024}')" \
         "$(bench_ratio "$k" "$base_kb")" "$c" "$(bench_ratio "$c" "$base_cpu")"

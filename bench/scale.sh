@@ -44,32 +44,27 @@ names=("empty folders" "Music 2,500 files" "Music 5,000 files" "Fonts 100 fonts"
 dirs=("$(launcher_folder empty 0 0)" "$(launcher_folder music2500 2500 0)" "$(launcher_folder music5000 5000 0)"
     "$(launcher_folder fonts100 0 100)" "$(launcher_folder fonts200 0 200)" "$(launcher_folder both 5000 200)")
 stage=$(bench_points "${dirs[0]}" ./zembra)
-
-declare -A frame_ms peak_kb
-for ((round = 0; round < ROUNDS; round++)); do
-    for i in "${!names[@]}"; do
-        bench_start "$stage" "${dirs[i]}" ./zembra
-        bench_sample 2
-        bench_stop
-        frame_ms[$i]+="$BENCH_FRAME_MS "
-        peak_kb[$i]+="$BENCH_PEAK_KB "
-    done
+stages=() commands=()
+for i in "${!dirs[@]}"; do
+    stages+=("$stage")
+    commands+=(./zembra)
 done
 
-median_of() { tr ' ' '\n' <<<"$1" | grep . | bench_median; }
-base_ms=$(median_of "${frame_ms[0]}")
-base_kb=$(median_of "${peak_kb[0]}")
+bench_by_turns "$ROUNDS"
+
+base_ms=$(bench_median_of "${frame_ms[0]}")
+base_kb=$(bench_median_of "${peak_kb[0]}")
 printf '\n%s, %s rounds by turns, medians\n' "$(date -u +%Y-%m-%d)" "$ROUNDS"
 printf '%-26s %12s %10s %14s %10s\n' folders "first frame" "+ms" "peak memory" "+KiB"
 for i in "${!names[@]}"; do
-    f=$(median_of "${frame_ms[$i]}")
-    k=$(median_of "${peak_kb[$i]}")
+    f=$(bench_median_of "${frame_ms[$i]}")
+    k=$(bench_median_of "${peak_kb[$i]}")
     printf '%-26s %9s ms %10s %10s KiB %10s\n' "${names[i]}" "$f" $((f - base_ms)) "$k" $((k - base_kb))
 done
 per_thousand() { # ROW FILES
     local f k
-    f=$(median_of "${frame_ms[$1]}")
-    k=$(median_of "${peak_kb[$1]}")
+    f=$(bench_median_of "${frame_ms[$1]}")
+    k=$(bench_median_of "${peak_kb[$1]}")
     awk -v f=$((f - base_ms)) -v k=$((k - base_kb)) -v n="$2" \
         'BEGIN {printf "%.0f ms and %.0f KiB per 1,000 files", f * 1000 / n, k * 1000 / n}'
 }
