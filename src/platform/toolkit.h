@@ -198,6 +198,7 @@ private:
     unsigned interval_;
     bool enabled_ = false;
     bool firing_ = false;
+    bool* destroyedWhileFiring_ = nullptr;  // set by Fire while the handler runs
 };
 
 namespace backend {

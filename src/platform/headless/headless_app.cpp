@@ -87,6 +87,14 @@ void AdvanceMs(unsigned ms) {
     RunPosted();
 }
 
+void AdvanceLateMs(unsigned ms) {
+    State& state = GetState();
+    state.now += ms;
+    RunPosted();
+    timers::FireDue(state.now * 1000);
+    RunPosted();
+}
+
 std::uint64_t NowMs() { return GetState().now; }
 
 void SetKeyHeld(int virtualKey, bool held) {
