@@ -35,7 +35,7 @@ TfrmMain::TfrmMain() : TForm("frmMain", "Varnholt Loader", 640, 480) {
     MediaPlayer->OnNotify = [this](TObject* sender) { MediaPlayerNotify(sender); };
     FMusicPlayer = std::make_unique<TMusicPlayerAdapter>(*MediaPlayer);
     FMusic = std::make_unique<BackgroundMusic>(*FMusicPlayer);
-    tmrProgress = Add<TTimer>("tmrProgress", 50);
+    tmrProgress = Add<TTimer>("tmrProgress", Countdown::TickMs);
     tmrProgress->OnTimer = [this](TObject* sender) { tmrProgressTimer(sender); };
     tmrProgress->SetEnabled(true);
 
@@ -100,7 +100,7 @@ void TfrmMain::tmrProgressTimer(TObject*) {
 }
 
 void TfrmMain::Launch() {
-    tmrProgress->SetInterval(500);
+    tmrProgress->SetInterval(Countdown::MusicStepMs);
     // The worker frees itself once ExecuteTerminate has run.
     std::string commandLine = BuildCommandLine(Location, Params, os::FileExists);
     std::optional<std::string> folder =

@@ -25,9 +25,10 @@ namespace {
 class MixerDevice;
 
 // The device whose play is pending, and the number of that play: a completion that
-// arrives for an older play, or after its device is gone, is dropped.
+// arrives for an older play, or after its device is gone, is dropped. The number is read
+// on the mixer's audio thread when a play ends.
 MixerDevice* Playing = nullptr;
-std::uint64_t PlayNumber = 0;
+std::atomic<std::uint64_t> PlayNumber{0};
 // Set around our own halts: SDL2_mixer reports a halt exactly as a natural end.
 std::atomic<bool> Halting{false};
 
@@ -86,19 +87,24 @@ public:
     }
 
     void Play(std::function<void(TMPNotifyValue)> done) override {
-        std::function<void(TMPNotifyValue)> superseded;
-        if (Playing == this) superseded = std::move(done_);
+        // One music channel: a pending play of this device is superseded, one of another
+        // device is stopped. Either still gets its one completion.
         if (Playing) {
-            Playing->done_ = nullptr;
+            MixerDevice* previous = Playing;
+            std::function<void(TMPNotifyValue)> pending = std::move(previous->done_);
+            previous->done_ = nullptr;
             Halt();
+            if (pending) {
+                Deliver(previous->alive_, std::move(pending),
+                        previous == this ? TMPNotifyValue::nvSuperseded : TMPNotifyValue::nvAborted);
+            }
         }
-        ++PlayNumber;
+        const std::uint64_t number = ++PlayNumber;
         Playing = this;
         done_ = std::move(done);
         ended_ = false;
-        if (superseded) Deliver(alive_, std::move(superseded), TMPNotifyValue::nvSuperseded);
         if (mixer_.PlayMusic(music_, 0) != 0) {
-            Finish(PlayNumber, TMPNotifyValue::nvFailure);
+            Finish(number, TMPNotifyValue::nvFailure);
             return;
         }
         if (startAt_ > 0) mixer_.SetMusicPosition(startAt_ / 1000.0);
