@@ -159,7 +159,6 @@ class TImage : public TControl {
 public:
     using TControl::TControl;
     void SetPicture(std::shared_ptr<TPicture> picture);
-    const TPicture* Picture() const { return picture_.get(); }
     void Paint(TCanvas& canvas) const override;
 
 private:
@@ -240,13 +239,13 @@ private:
 class TIniFile : public Profile {
 public:
     explicit TIniFile(std::string path) : path_(std::move(path)) {}
-    const std::string& FileName() const { return path_; }
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
     void WriteStrings(const std::vector<ProfileEntry>& entries) override;
 
 private:
+    [[noreturn]] void WriteRefused() const;
     std::string path_;
 };
 
