@@ -125,21 +125,25 @@ TEST_F(StartProcess, ALocationWithItsOwnArgumentsStartsTheFileItNames) {
                                             "cwd=" + (root_ / "Far Away").string() + "\n---\n");
 }
 
-// A Location written the Linux way, with "/", names the game's folder as one with "\" does.
+// A Location written the Linux way, with "/", names the game's folder as one with "\" does;
+// a ":" in a name is part of the name.
 TEST_F(StartProcess, TheGamesFolderComesFromALocationWithSlashes) {
     fs::create_directories("Games/Far Away");
     WriteText("Games/Far Away/game.exe", "MZ");
     WriteText("Games/game.exe", "MZ");
+    WriteText("Games/Varnholt:Gold.exe", "MZ");
     const std::string absolute = (root_ / "Games/Far Away/game.exe").string();
     const std::pair<std::string, std::string> cases[] = {
         {absolute, (root_ / "Games/Far Away").string()},
         {absolute + " -window", (root_ / "Games/Far Away").string()},
         {"Games/game.exe -window", "Games"},
         {"Games\\Far Away/game.exe", "Games\\Far Away"},
+        {"Games\\Varnholt:Gold.exe", "Games"},
     };
     for (const auto& [location, folder] : cases) {
         std::string commandLine = BuildCommandLine(location, TParams{}, os::FileExists);
-        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders()),
+        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders(),
+                                       os::ColonsInNames()),
                   folder)
             << location;
     }

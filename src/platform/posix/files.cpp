@@ -1,7 +1,8 @@
 // POSIX: os.h's files and folders, and the settings file.
 //
 // Implemented here: the executable's path, folders, listings by wildcard (letter case
-// ignored, in name order, as Windows does), whether a file exists, "/" as a separator, the
+// ignored, in name order, as Windows does), whether a file exists, "/" as a separator and
+// ":" as part of a name (only a drive's colon separates), the
 // lead-byte test (no double-byte code page here), and the
 // private-profile rules of core/profile_text over real files, written atomically.
 // Not implemented: os::RegisterFont (sdl_fonts.cpp, it needs fontconfig).
@@ -69,6 +70,8 @@ std::vector<std::string> ListDirectory(const std::string& pattern) {
 bool IsLeadByte(unsigned char) { return false; }
 
 bool SlashSeparatesFolders() { return true; }
+
+bool ColonsInNames() { return true; }
 
 bool FileExists(const std::string& path) {
     struct stat info {};
