@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -276,6 +277,52 @@ TEST_F(SettingsFile, ReplacementKeepsTheModeAndWritesThroughALink) {
     EXPECT_EQ(ReadText(root_ / "real.ini"), "new");
     EXPECT_EQ(fs::status(root_ / "real.ini").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Runs a save in a child process as a user that file permissions bind (root is not bound by
+// them, so as root the child becomes "nobody"); true when the save succeeded.
+bool SaveAsAnOrdinaryUser(const std::string& ini, const std::vector<ProfileEntry>& entries) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        _exit(backend::WriteProfileStrings(ini, entries) ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) == 2) ADD_FAILURE() << "cannot become an ordinary user";
+    return WEXITSTATUS(status) == 0;
+}
+
+// Windows writes the file itself, so a writable file in a folder the player may not
+// change is saved; elsewhere the file is still replaced in one step.
+TEST_F(SettingsFile, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
+    fs::create_directories("locked");
+    const fs::path ini = root_ / "locked/zembra.ini";
+    WriteText(ini, "; mine\r\n[GENERAL]\r\nsLocation=" + std::string(200, 'a') + "\r\n");
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(ini, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(root_ / "locked", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    struct stat before {};
+    ASSERT_EQ(stat(ini.c_str(), &before), 0);
+
+    EXPECT_TRUE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "b"}, {"PARAMETRES", "bNoMusic", "1"}}));
+    EXPECT_EQ(ReadText(ini), "; mine\r\n[GENERAL]\r\nsLocation=b\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
+    struct stat after {};
+    ASSERT_EQ(stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(root_ / "locked")) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"zembra.ini"});
+
+    // A read-only file there is refused and kept.
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
+    EXPECT_EQ(ReadText(ini), "; mine\r\n[GENERAL]\r\nsLocation=b\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
+    // No file yet: nothing to write in place, so the save is refused.
+    fs::remove(ini);
+    EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
+    EXPECT_FALSE(fs::exists(ini));
+    fs::permissions(root_ / "locked", fs::perms::owner_all);
 }
 
 TEST_F(SettingsFile, AnImmutableFileIsRefusedAndKept) {
