@@ -41,7 +41,13 @@ bool SurvivesAsLine(const std::string& section, const std::string& key, const st
     return keyUpToNul.find('=') == std::string::npos && (first == std::string::npos || keyUpToNul[first] != '[');
 }
 
-bool StartsWithMark(const std::string& text) { return text.rfind("\xEF\xBB\xBF", 0) == 0; }
+// Which byte-order mark, if any, opens the text (UTF-8, UTF-16 LE, UTF-16 BE).
+int MarkOf(const std::string& text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) return 1;
+    if (text.rfind("\xFF\xFE", 0) == 0) return 2;
+    if (text.rfind("\xFE\xFF", 0) == 0) return 3;
+    return 0;
+}
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -63,10 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = ProfileWrite(file, section, key, value);
     // A NUL in the file ends a name for the system before the blanks before it are trimmed.
     // A write drops a first line's leading blanks; when the bytes of a UTF-8 mark follow
-    // them, the written file opens with a mark and is read differently from then on, by
+    // them (or those of a UTF-16 mark), the written file opens with a mark and is read
+    // differently from then on, by
     // the system's own functions too, so a second write may change it again.
     if (SurvivesAsLine(section, key, value) && file.find('\0') == std::string::npos &&
-        StartsWithMark(written) == StartsWithMark(file)) {
+        MarkOf(written) == MarkOf(file)) {
         Require(ProfileWrite(written, section, key, value) == written);
     }
 

@@ -231,6 +231,21 @@ TEST_F(SettingsFile, WritesNormalisedTextAndLeavesAnUnchangedFileAlone) {
     EXPECT_EQ(ReadText(ini), "[GENERAL]\n\nsLocation = Game\\x.exe\n");
 }
 
+// Notepad's "Unicode": UTF-16 little-endian with its mark, read and saved as such.
+TEST_F(SettingsFile, AUtf16FileIsReadAndSavedInUtf16) {
+    auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : ascii) bytes += {c, '\0'};
+        return bytes;
+    };
+    const std::string ini = (root_ / "zembra.ini").string();
+    WriteText(ini, utf16("; mine\r\n[GENERAL]\r\nsLocation=Game\\a.exe\r\n[Video]\r\nWidth=800\r\n"));
+    EXPECT_EQ(backend::ReadProfileString(ini, "GENERAL", "sLocation", "d"), "Game\\a.exe");
+    ASSERT_TRUE(backend::WriteProfileStrings(ini, {{"GENERAL", "sLocation", "b.exe"}, {"PARAMETRES", "bNoSC", "1"}}));
+    EXPECT_EQ(ReadText(ini), utf16("; mine\r\n[GENERAL]\r\nsLocation=b.exe\r\n[Video]\r\nWidth=800\r\n"
+                                   "[PARAMETRES]\r\nbNoSC=1\r\n"));
+}
+
 // A save is one change of the file, so a crash leaves all of its keys or none.
 TEST_F(SettingsFile, SeveralKeysReplaceTheFileOnce) {
     const std::string ini = (root_ / "zembra.ini").string();
