@@ -23,6 +23,7 @@
 #include "platform/backend.h"
 #include "platform/os.h"
 #include "platform/posix/atomic_file.h"
+#include "platform/posix/letter_case.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,22 @@ TEST_F(StartProcess, RelativeProgramIsFoundFromTheLaunchersFolderAndRunsInItsOwn
     ASSERT_TRUE(start.started) << start.error;
     EXPECT_EQ(ReadText(root_ / "game.log"), "program=Game/dunmark_x1/dunmark_x1.exe\narg=NoStartup\narg=two words\n"
                                             "cwd=" + (root_ / "Game/dunmark_x1").string() + "\n---\n");
+}
+
+// A copied CD: the settings name the game in one letter case, the disc in another.
+TEST_F(StartProcess, TheGameAndItsFolderAreFoundWhateverTheLetterCaseOfTheirNames) {
+    fs::create_directories("game/Dunmark_X1");
+    fs::copy_file(ZEMBRA_TESTGAME, "game/Dunmark_X1/DUNMARK_X1.EXE");
+    setenv("TESTGAME_LOG", (root_ / "game.log").c_str(), 1);
+    setenv("TESTGAME_SECONDS", "0", 1);
+    const std::string commandLine = BuildCommandLine("Game\\dunmark_x1\\dunmark_x1.exe", TParams{1}, os::FileExists);
+    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte,
+                                                             os::SlashSeparatesFolders(), os::ColonsInNames());
+    ASSERT_EQ(folder, "Game\\dunmark_x1");
+    os::ProcessStart start = Run(commandLine, folder);
+    ASSERT_TRUE(start.started) << start.error;
+    EXPECT_EQ(ReadText(root_ / "game.log"), "program=game/Dunmark_X1/DUNMARK_X1.EXE\narg=NoStartup\n"
+                                            "cwd=" + (root_ / "game/Dunmark_X1").string() + "\n---\n");
 }
 
 TEST_F(StartProcess, WithoutAFolderTheGameRunsInTheLaunchersWorkingDirectory) {
@@ -201,6 +218,44 @@ TEST_F(Folders, ListingComesInNameOrderIgnoringLetterCase) {
     EXPECT_EQ(os::ListDirectory("Music\\*.wav"), (std::vector<std::string>{"02 y.wav", "10 z.wav", "a.wav", "A1.wav",
                                                                           "B.wav", "b1.wav", "c.wav", "D.WAV",
                                                                           "_x.wav"}));
+}
+
+// Each part of a path not found as written is the entry of its folder that differs only in
+// letter case; an exact name always wins.
+TEST_F(Folders, NamesAreFoundWhateverTheirLetterCase) {
+    for (const char* file : {"game/Dunmark_X1/DUNMARK_X1.EXE", "Both/f", "both/F", "\u0418\u0413\u0420\u042b/a.exe"}) {
+        fs::create_directories(fs::path(file).parent_path());
+        WriteText(file, "");
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"Game\\dunmark_x1\\dunmark_x1.exe", "game/Dunmark_X1/DUNMARK_X1.EXE"},
+        {"game/Dunmark_X1/DUNMARK_X1.EXE", "game/Dunmark_X1/DUNMARK_X1.EXE"},
+        {"Both\\F", "Both/f"},
+        {"both\\f", "both/F"},
+        {"BOTH\\f", "Both/f"},  // of several, the first in byte order
+        {"\u0418\u0433\u0440\u044b\\A.EXE", "\u0418\u0413\u0420\u042b/a.exe"},
+        {"GAME\\missing\\DUNMARK_X1.EXE", "game/missing/DUNMARK_X1.EXE"},
+        {"./GAME/../Game/", "./game/../game/"},
+        {root_.string() + "/GAME/dunmark_x1", (root_ / "game/Dunmark_X1").string()},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(SystemPath(path), expected) << path;
+
+    EXPECT_TRUE(os::FileExists("GAME\\DUNMARK_X1\\dunmark_x1.exe"));
+    EXPECT_FALSE(os::FileExists("GAME\\DUNMARK_X1"));
+}
+
+// The launcher's Fonts and Music are the player's fonts and music folders.
+TEST_F(Folders, AnExistingFolderInAnotherLetterCaseIsUsed) {
+    fs::create_directories("fonts");
+    fs::create_directories("music");
+    WriteText("fonts/a.ttf", "");
+    WriteText("music/01.WAV", "");
+    EXPECT_FALSE(os::MakeDirectory("Fonts"));
+    EXPECT_FALSE(os::MakeDirectory("Music"));
+    EXPECT_FALSE(fs::exists(root_ / "Fonts"));
+    EXPECT_FALSE(fs::exists(root_ / "Music"));
+    EXPECT_EQ(os::ListDirectory("Fonts\\*.ttf"), std::vector<std::string>{"a.ttf"});
+    EXPECT_EQ(os::ListDirectory("Music\\*.wav"), std::vector<std::string>{"01.WAV"});
 }
 
 TEST_F(Folders, MakeDirectoryTakesWindowsSeparatorsAndRefusesAnExistingFolder) {
