@@ -17,7 +17,7 @@ scenario_copied_cd_and_unicode_ini() {
     mkdir -p "$dir/fonts" "$dir/music"
     {
         printf '\xff\xfe'
-        printf '; mine\r\n[GENERAL]\r\nsLocation=%s\r\n[PARAMETRES]\r\nbNoSC=1\r\n[Видео]\r\nWidth = 800\r\n' \
+        printf '; mine\r\n[GENERAL]\r\nsLocation=%s\r\n[PARAMETRES]\r\nbNoStartup=1\r\n[Видео]\r\nWidth = 800\r\n' \
             "$location" | iconv -f UTF-8 -t UTF-16LE
     } >"$ini"
     drv_start_launcher "$dir" "$dir"
@@ -25,23 +25,10 @@ scenario_copied_cd_and_unicode_ini() {
     wait_game_started 15 || die "no game start within 15 s of Enter"
     end_game_and_launcher
     check "the game found, started with the switch of the file, in its own folder" \
-        "$(printf 'program=%s\narg=NoSC\ncwd=%s\n---' "$game" "$dir/GAME/Varnholt")" "$(game_records)"
+        "$(printf 'program=%s\narg=NoStartup\ncwd=%s\n---' "$game" "$dir/GAME/Varnholt")" "$(game_records)"
     check "Fonts and Music are the player's folders" " fonts music" "$(folders_in "$dir" Fonts Music fonts music)"
     check "zembra.ini keeps its UTF-16 mark" fffe "$(head -c 2 "$ini" | od -An -tx1 | tr -d ' \n')"
     check "zembra.ini keeps the player's lines and gains the missing keys" \
-        "; mine
-[GENERAL]
-sLocation=$location
-[PARAMETRES]
-bNoSC=1
-bNoStartup=0
-bNoMusic=0
-bNoTerrainSound=0
-bNoSound=0
-bNormalMouse=0
-bAutoMpSave=0
-bMFill=0
-bMSync=0
-[Видео]
-Width=800" "$(tail -c +3 "$ini" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r')"
+        "$(printf '; mine\n%s\n[Видео]\nWidth=800' "$(saved_ini "$location" bNoStartup)")" \
+        "$(tail -c +3 "$ini" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r')"
 }
