@@ -17,7 +17,10 @@ bool NoLeadBytes(unsigned char byte);
 // "C:\x.exe" -> "C:\", "C:x.exe" -> "C:", "x.exe" -> "". A separator byte that is the second
 // byte of a double-byte character is an ordinary character. With slashSeparates, "/" is a
 // separator too and counts as a backslash: "/home/p/x.exe" -> "/home/p", "/x.exe" -> "/".
-std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false);
+// With colonsInNames (a system whose file names may hold ":"), only a drive's colon, the
+// second character after a letter, separates: "Game\x\a:b.exe" -> "Game\x".
+std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false,
+                          bool colonsInNames = false);
 
 // Answers whether a path names an existing file (not a folder); a relative path is taken
 // from the launcher's working directory.
@@ -43,4 +46,5 @@ ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists);
 // starts (FindProgram), or nothing when that names no folder, so that the game starts in
 // the launcher's own working directory rather than failing on an empty one.
 std::optional<std::string> GameWorkingDirectory(std::string_view commandLine, FileTest fileExists,
-                                                LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false);
+                                                LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false,
+                                                bool colonsInNames = false);

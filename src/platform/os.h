@@ -34,6 +34,10 @@ bool IsLeadByte(unsigned char byte);
 // paths are written with "/").
 bool SlashSeparatesFolders();
 
+// Whether a file name may hold ":", so that only a drive's colon ("C:" at the start of a
+// path) separates (true on systems whose only separator is "/").
+bool ColonsInNames();
+
 // Whether a path names an existing file, not a folder; a relative one is taken from the
 // working directory.
 bool FileExists(const std::string& path);

@@ -47,6 +47,8 @@ bool IsLeadByte(unsigned char) { return false; }
 
 bool SlashSeparatesFolders() { return false; }
 
+bool ColonsInNames() { return false; }
+
 bool FileExists(const std::string& path) { return GetState().files.count(Lower(path)) != 0; }
 
 }  // namespace os

@@ -3,7 +3,8 @@
 // Implemented here: the command line read as Windows reads it (the program by
 // core/paths.h's FindProgram, its arguments split as a C runtime splits them by
 // core/windows_command_line.h), the program found as Windows finds it (the launcher's
-// folder first, then PATH), posix_spawn into the game's folder with nothing of ours
+// folder first, then PATH; the program and its folder found whatever the letter case of
+// their names), posix_spawn into the game's folder with nothing of ours
 // inherited, and a Windows program started through wine. Not implemented: a time-out for
 // the wait. Depends on POSIX (posix_spawn with glibc's addchdir and addclosefrom).
 
@@ -23,6 +24,7 @@
 #include "../../core/paths.h"
 #include "../../core/windows_command_line.h"
 #include "../os.h"
+#include "letter_case.h"
 #include "unix_path.h"
 
 extern char** environ;
@@ -94,7 +96,7 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     std::vector<std::string> arguments = SplitWindowsArguments(commandLine.substr(part.length));
     arguments.insert(arguments.begin(), part.path);
     if (arguments.front().empty()) return Failure(std::strerror(ENOENT));
-    arguments.front() = UnixPath(arguments.front());
+    arguments.front() = SystemPath(arguments.front());
     // Resolved before the game's folder is entered: the path is relative to ours.
     std::string program = ResolveProgram(arguments.front(), CurrentDirectory());
 
@@ -103,7 +105,7 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
 
     std::string folder;
     if (workingDirectory) {
-        folder = UnixPath(*workingDirectory);
+        folder = SystemPath(*workingDirectory);
         struct stat info {};
         if (stat(folder.c_str(), &info) != 0) {
             return Failure("cannot enter the folder \"" + *workingDirectory + "\": " + std::strerror(errno));

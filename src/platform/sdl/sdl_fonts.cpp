@@ -9,7 +9,7 @@
 
 #include "../os.h"
 #include "../posix/report.h"
-#include "../posix/unix_path.h"
+#include "../posix/letter_case.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
@@ -142,6 +142,6 @@ bool RegisterFontFile(const std::string& path) {
 
 namespace os {
 
-bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(UnixPath(path)); }
+bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(SystemPath(path)); }
 
 }  // namespace os

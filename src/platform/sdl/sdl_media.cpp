@@ -18,7 +18,7 @@
 
 #include "sdl_internal.h"
 #include "sdl_mixer_library.h"
-#include "../posix/unix_path.h"
+#include "../posix/letter_case.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ void OnMusicFinished() {
 namespace backend {
 
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
-    const std::string file = UnixPath(path);
+    const std::string file = SystemPath(path);
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) throw EMCIDeviceError("Cannot open \"" + path + "\": " + std::strerror(errno));
     // SDL2_mixer crashes on a folder named like a MIDI file: only files go to it.
