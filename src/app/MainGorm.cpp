@@ -50,7 +50,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate(TObject*) {
-    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), os::IsLeadByte));
+    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath()));
     Settings settings = LoadSettings(*IniFile);
     Location = settings.Location;
     Params = settings.Params;
@@ -104,7 +104,7 @@ void TfrmMain::Launch() {
     // The worker frees itself once ExecuteTerminate has run.
     std::string commandLine = BuildCommandLine(Location, Params, os::FileExists);
     std::optional<std::string> folder =
-        GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders());
+        GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes, os::SlashSeparatesFolders());
     new TExecute(std::move(commandLine), std::move(folder), [this](TObject* sender) { ExecuteTerminate(sender); });
 }
 

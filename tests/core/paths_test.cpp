@@ -149,6 +149,17 @@ TEST(GameWorkingDirectory, IsTheFolderOfTheProgramStartedOrNothing) {
     }
     EXPECT_EQ(GameWorkingDirectory("\"/home/p/Far Away/g.exe\" NoSound", SomeFiles, NoLeadBytes, true),
               "/home/p/Far Away");
+    // Windows takes "/" as a separator too (a Location written with "/" would otherwise
+    // start the game in the launcher's folder).
+    const std::pair<std::string, std::string> slashCases[] = {
+        {"Game/dunmark_x1/dunmark_x1.exe NoStartup", "Game/dunmark_x1"},
+        {"C:/Games\\Far/g.exe", "C:/Games\\Far"},
+        {"C:/g.exe", "C:/"},
+    };
+    for (const auto& [commandLine, expected] : slashCases) {
+        EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles, NoLeadBytes, true), expected)
+            << "command line \"" << commandLine << "\"";
+    }
 }
 
 TEST(GameWorkingDirectory, UsesTheLeadByteTest) {

@@ -139,7 +139,7 @@ TEST_F(StartProcess, TheGamesFolderComesFromALocationWithSlashes) {
     };
     for (const auto& [location, folder] : cases) {
         std::string commandLine = BuildCommandLine(location, TParams{}, os::FileExists);
-        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders()),
+        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes, os::SlashSeparatesFolders()),
                   folder)
             << location;
     }

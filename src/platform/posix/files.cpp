@@ -66,8 +66,6 @@ std::vector<std::string> ListDirectory(const std::string& pattern) {
     return names;
 }
 
-bool IsLeadByte(unsigned char) { return false; }
-
 bool SlashSeparatesFolders() { return true; }
 
 bool FileExists(const std::string& path) {
