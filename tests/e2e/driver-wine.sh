@@ -99,11 +99,11 @@ drv_error_box_key() { xdotool key "$1"; }
 drv_music_mark() { wc -l <"$LAUNCHER_LOG"; }
 
 # drv_music_opened_since MARK: file names opened after MARK, one a line (the
-# trace writes a letter beyond ASCII as \xNNNN: turned back into the letter)
+# trace writes "\" as "\\" and a letter beyond ASCII as "\" and four hex digits)
 drv_music_opened_since() {
     tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" |
-        sed -n 's/.*:MCI_Open lpstrElementName=L"\(.*\)"$/\1/p' | sed 's/.*\\//' |
-        perl -CO -pe 's/\\x([0-9a-fA-F]{4})/chr(hex($1))/ge'
+        sed -n 's/.*:MCI_Open lpstrElementName=L"\(.*\)"$/\1/p' |
+        perl -CO -pe 's/\\(\\|[0-9a-fA-F]{4})/$1 eq "\\" ? "\\" : chr(hex($1))/ge' | sed 's/.*\\//'
 }
 
 # drv_music_plays_since MARK: how many plays were requested after MARK

@@ -601,11 +601,14 @@ scenario_cyrillic_launcher_folder() {
 
 # Music and font files named in Cyrillic, and in Greek next to Cyrillic (a
 # name that no ANSI code page holds): the music plays, in order, and the font
-# is registered (the options screen's captions are drawn in it).
+# is registered (the options screen's captions are drawn in it). Both music
+# files are mp3: wine's wave device opens its files through the ANSI code
+# page, so a .wav named outside it cannot play under wine whatever the
+# launcher passes.
 scenario_music_and_fonts_in_any_alphabet() {
     local dir win mark rec opts shot original font verdicts row
     local -a at
-    local first='01 Начало.mp3' second='02 Ελληνικά и русский.wav'
+    local first='01 Начало.mp3' second='02 Ελληνικά и русский.mp3'
     /usr/bin/python3 -c 'import fontTools, numpy, PIL' 2>/dev/null ||
         die "/usr/bin/python3 lacks fontTools, numpy or PIL (Debian: python3-fonttools python3-numpy python3-pil)"
     dir=$(new_launcher_folder launcher)
