@@ -678,3 +678,20 @@ scenario_escape_closing_box_keeps_launcher() {
     end_game_and_launcher
     check "one game start" 1 "$(game_record_count)"
 }
+
+# A Location written with "/" (Windows takes it as a separator too): the game
+# starts in its own folder, not in the launcher's; zembra.ini keeps the
+# Location as written.
+scenario_location_with_slashes() {
+    local dir location='Game/dunmark_x1/dunmark_x1.exe'
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$location"
+    saved_ini "$location" bNoSound >"$dir/zembra.ini"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    expect_one_game_start "slashes" "$location NoSound" "$dir/Game/dunmark_x1"
+    check "zembra.ini keeps the Location as written" \
+        "$(saved_ini "$location" bNoSound)" "$(ini_text "$dir/zembra.ini")"
+}
