@@ -646,8 +646,9 @@ scenario_music_and_fonts_in_any_alphabet() {
     audio_record_start "$rec" || die "could not record the sound"
     press_key "$win" Return || die "could not press Enter on the splash"
     wait_game_started 15 || die "no game start within 15 s of Enter"
+    # the second file's end: the one after it has been opened
     opened_three() { (($(drv_music_opened_since "$mark" | wc -l) >= 3)); }
-    e2e_poll 15 opened_three || die "not three music files opened within 15 s: $(drv_music_opened_since "$mark" | tr '\n' '|')"
+    e2e_poll 30 opened_three || die "not three music files opened within 30 s: $(drv_music_opened_since "$mark" | tr '\n' '|')"
     audio_record_stop
     check "files opened by their names, in order, in a loop" "$first|$second|$first" \
         "$(drv_music_opened_since "$mark" | head -n 3 | tr '\n' '|' | sed 's/|$//')"
