@@ -50,7 +50,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate(TObject*) {
-    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), os::IsLeadByte, os::ColonsInNames()));
+    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), NoLeadBytes, os::ColonsInNames()));
     Settings settings = LoadSettings(*IniFile);
     Location = settings.Location;
     Params = settings.Params;
@@ -103,7 +103,7 @@ void TfrmMain::Launch() {
     tmrProgress->SetInterval(Countdown::MusicStepMs);
     // The worker frees itself once ExecuteTerminate has run.
     std::string commandLine = BuildCommandLine(Location, Params, os::FileExists);
-    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte,
+    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes,
                                                              os::SlashSeparatesFolders(), os::ColonsInNames());
     new TExecute(std::move(commandLine), std::move(folder), [this](TObject* sender) { ExecuteTerminate(sender); });
 }

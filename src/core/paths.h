@@ -6,7 +6,14 @@
 #include <string>
 #include <string_view>
 
-// Answers whether a byte starts a double-byte character in the ANSI code page.
+// Paths reach these rules as UTF-8, on every system: the Windows backend turns what the
+// system gives (the executable's path, zembra.ini's ANSI text, folder listings) into UTF-8
+// at its calls. No byte of a UTF-8 multi-byte character is "\", "/" or ":", so UTF-8 needs
+// no lead-byte test, and the directory part of a Location converted from a double-byte
+// code page is the one the lead-byte rule gives on its ANSI bytes.
+
+// Answers whether a byte starts a double-byte character in the ANSI code page (for paths
+// still in ANSI bytes).
 using LeadByteTest = bool (*)(unsigned char byte);
 
 // For code pages without double-byte characters.

@@ -6,6 +6,7 @@
 // Screens use only this header and os.h. Each platform supplies the functions declared in
 // backend.h; no platform type appears here.
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -326,6 +327,7 @@ public:
     // The system took the primary button's capture away (another window, a task switch):
     // the pressed control gets its release at (x, y), but no click.
     void MouseCaptureLost(int x, int y);
+    // A release reaches OnKeyUp only when the key's press reached this form (form.cpp).
     void KeyDown(std::uint16_t key, TShiftState shift);
     void KeyUp(std::uint16_t key, TShiftState shift);
     void CloseRequested();
@@ -337,6 +339,9 @@ public:
     // The handler half of Destroy, once: hides (with OnHide) and runs OnDestroy; the form
     // and its components stay until Destroy.
     void RunDestroyHandlers();
+    // The keyboard goes elsewhere for a while (an error box opens): keys held now will be
+    // released there, so their releases here no longer count.
+    void ForgetKeyPresses() { keysPressed_.reset(); }
 
 private:
     void AddComponent(std::unique_ptr<TComponent> component);
@@ -352,6 +357,7 @@ private:
     TControl* pressed_ = nullptr;  // the control that holds the primary button's capture
     bool clickArmed_ = false;
     bool destroyHandlersRun_ = false;
+    std::bitset<256> keysPressed_;  // virtual keys pressed on this form, not yet released
 };
 
 // ---------------------------------------------------------------------------------------

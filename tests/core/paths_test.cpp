@@ -172,6 +172,17 @@ TEST(GameWorkingDirectory, IsTheFolderOfTheProgramStartedOrNothing) {
               "/home/p/Far Away");
     EXPECT_EQ(GameWorkingDirectory("Game\\x\\Varnholt:Gold.exe NoSound", SomeFiles, NoLeadBytes, true, true),
               "Game\\x");
+    // Windows takes "/" as a separator too (a Location written with "/" would otherwise
+    // start the game in the launcher's folder).
+    const std::pair<std::string, std::string> slashCases[] = {
+        {"Game/dunmark_x1/dunmark_x1.exe NoStartup", "Game/dunmark_x1"},
+        {"C:/Games\\Far/g.exe", "C:/Games\\Far"},
+        {"C:/g.exe", "C:/"},
+    };
+    for (const auto& [commandLine, expected] : slashCases) {
+        EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles, NoLeadBytes, true), expected)
+            << "command line \"" << commandLine << "\"";
+    }
 }
 
 TEST(GameWorkingDirectory, UsesTheLeadByteTest) {

@@ -43,8 +43,6 @@ bool RegisterFont(const std::string& path) {
     return true;
 }
 
-bool IsLeadByte(unsigned char) { return false; }
-
 bool SlashSeparatesFolders() { return false; }
 
 bool ColonsInNames() { return false; }

@@ -70,8 +70,6 @@ std::vector<std::string> ListDirectory(const std::string& pattern) {
     return names;
 }
 
-bool IsLeadByte(unsigned char) { return false; }
-
 bool SlashSeparatesFolders() { return true; }
 
 bool ColonsInNames() { return true; }

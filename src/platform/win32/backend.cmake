@@ -8,6 +8,7 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/win32/win32_window.cpp
     src/platform/win32/win32_os.cpp
     src/platform/win32/win32_media.cpp
+    src/platform/win32/win32_text.cpp
 )
 # Windows headers only in the backend's own files: toolkit.h and os.h stay portable.
 target_compile_definitions(zembra_toolkit PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
