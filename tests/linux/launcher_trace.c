@@ -11,6 +11,7 @@
  *   end-box
  *   save <file name>      mkstemp for a temporary file beside zembra.ini: a save begins
  *
+ * With ZEMBRA_TEST_NO_MIXER set, SDL2_mixer cannot be loaded, as on a system without it.
  * With ZEMBRA_TEST_KILL_AFTER_US=N set, the launcher is killed with SIGKILL N
  * microseconds after its first save begins: a crash at a moment the test chooses.
  * ZEMBRA_TEST_SAVE_PAUSE_US=N makes each step of a save (the temporary file, its
@@ -49,6 +50,17 @@ static void note(const char *text)
     ssize_t ignored = write(fd, text, strlen(text));
     (void)ignored;
     close(fd);
+}
+
+void *dlopen(const char *file, int mode)
+{
+    static void *(*real)(const char *, int);
+    if (real == NULL)
+        real = (void *(*)(const char *, int))next_symbol("dlopen");
+    const char *no_mixer = getenv("ZEMBRA_TEST_NO_MIXER");
+    if (no_mixer != NULL && *no_mixer != '\0' && file != NULL && strstr(file, "SDL2_mixer") != NULL)
+        return real("libzembra-test-removed-SDL2_mixer-2.0.so.0", mode); /* fails with the loader's reason */
+    return real(file, mode);
 }
 
 void *Mix_LoadMUS(const char *file)
