@@ -454,7 +454,9 @@ scenario_options_rows_and_ok() {
 
 # Music: after the launch, with Scroll Lock on, Music's files play in a loop,
 # mp3 before wav; Scroll Lock off stops them, on again starts them again.
-# Nothing plays during the countdown.
+# Nothing plays during the countdown. The Linux desktop has a stock key map
+# (Scroll Lock no modifier); tests/linux/desktop_scenarios.sh runs this with
+# the modifier too.
 scenario_music_scroll_lock() {
     local dir mark rec heard
     dir=$(new_launcher_folder launcher)
@@ -463,12 +465,14 @@ scenario_music_scroll_lock() {
     # two short tones told apart by pitch: a.wav 440 Hz, b.mp3 880 Hz
     sox -n -r 22050 -c 1 "$dir/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
     sox -n -r 22050 -c 1 "$dir/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
-    set_scroll_lock on || die "could not turn Scroll Lock on"
 
     drv_start_launcher "$dir" "$dir"
     local win
     win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
     sleep 1
+    # Turned on while the launcher runs: on a stock key map, where Scroll Lock is no
+    # modifier and has no indicator, a press is seen only by a program running then.
+    set_scroll_lock on || die "could not turn Scroll Lock on"
     check "nothing opened during the countdown" "" "$(drv_music_opened_since 0)"
     mark=$(drv_music_mark)
     rec=$E2E_TMP/music-on.raw

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 
 #include "../os.h"
 #include "report.h"
@@ -46,8 +47,17 @@ void Open(KeyWatch& watch) {
     if (!XQueryExtension(watch.display, "XInputExtension", &watch.inputOpcode, &event, &error)) {
         watch.inputOpcode = -1;
     } else {
-        int major = 2, minor = 0;
-        if (XIQueryVersion(watch.display, &major, &minor) != Success) watch.inputOpcode = -1;
+        // Under the rules of XInput 2.0 the server withholds raw events from us while
+        // another program holds the keyboard grab, as fullscreen games do; from 2.1 on
+        // it sends them whatever the grab.
+        int major = 2, minor = 2;
+        if (XIQueryVersion(watch.display, &major, &minor) != Success) {
+            watch.inputOpcode = -1;
+        } else if (major == 2 && minor < 1 && !watch.scrollLockIsModifier) {
+            posix::Report("Scroll Lock presses made while another program holds the keyboard (a fullscreen game) "
+                          "are not seen: the X server has XInput " + std::to_string(major) + "." +
+                          std::to_string(minor) + ", 2.1 is needed");
+        }
     }
     if (watch.inputOpcode < 0) {
         if (!watch.scrollLockIsModifier) {

@@ -1,0 +1,88 @@
+# shellcheck shell=bash disable=SC2317  # the small predicates are called through e2e_poll
+# What a player's own desktop brings to the Linux build and the shared test
+# desktop would not: a game that holds the keyboard, other programs with the
+# keyboard focus, a Scroll Lock mapped as a modifier, a missing sound library.
+# Scenarios in the form of tests/e2e/scenarios.sh (whose shared steps they
+# use), run with the Linux driver:
+#   E2E_SCENARIOS=tests/linux/desktop_scenarios.sh run-scenario.sh linux NAME
+
+# Two short tones, a.wav 440 Hz and b.mp3 880 Hz, in DIR/Music.
+make_two_tones() {
+    mkdir -p "$1/Music"
+    sox -n -r 22050 -c 1 "$1/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
+    sox -n -r 22050 -c 1 "$1/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
+}
+
+# A fullscreen game takes the keyboard grab: Scroll Lock pressed in it turns
+# the music on, and pressed again turns it off.
+scenario_music_while_the_game_grabs_the_keyboard() {
+    local dir win grab rec heard mark
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    make_two_tones "$dir"
+    grab=$E2E_TMP/grab.note
+    export TESTGAME_GRAB_KEYBOARD=$grab
+    drv_start_launcher "$dir" "$dir"
+    unset TESTGAME_GRAB_KEYBOARD
+    win=$(skip_countdown) || die "no splash"
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    e2e_poll 5 test -s "$grab" || die "the game did not say whether it holds the keyboard"
+    check "the game holds the keyboard grab" grabbed "$(cat "$grab")"
+    check "nothing plays before Scroll Lock" "" "$(drv_music_opened_since 0)"
+
+    rec=$E2E_TMP/music-on.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    mark=$(drv_music_mark)
+    set_scroll_lock on || die "could not press Scroll Lock"
+    plays() { (($(drv_music_plays_since "$mark") >= 3)); }
+    e2e_poll 10 plays || die "Scroll Lock pressed in the game: no music within 10 s"
+    set_scroll_lock off || die "could not press Scroll Lock again"
+    audio_record_stop
+    heard=$(audio_tones "$rec" 440 880) || die "the recording holds sounds that were not played"
+    check "heard the mp3 then the wav" "880 440" "$(cut -d' ' -f1-2 <<<"$heard")"
+
+    sleep 0.7
+    mark=$(drv_music_mark)
+    rec=$E2E_TMP/music-off.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    sleep 1.5
+    audio_record_stop
+    check "Scroll Lock pressed again in the game: no play started" 0 "$(drv_music_plays_since "$mark")"
+    check "silence after the second press" silence "$(audio_tones "$rec" 440 880)"
+    check_that "the splash stays" window_viewable "$win"
+    end_game_and_launcher
+    check "no reports from the launcher" "" "$(cat "$LAUNCHER_LOG")"
+}
+
+# Where the player's desktop maps Scroll Lock to a modifier lock, its
+# indicator gives the state, also one set before the launcher started.
+scenario_music_scroll_lock_as_modifier() {
+    e2e_scroll_lock_modifier || die "could not make Scroll Lock a modifier"
+    scenario_music_scroll_lock
+}
+
+# Without SDL2_mixer the first music file brings one error box saying so;
+# every later file stays silent, with no box.
+scenario_missing_sound_library_reported_once() {
+    local dir win expected
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    make_two_tones "$dir"
+    export ZEMBRA_TEST_NO_MIXER=1
+    drv_start_launcher "$dir" "$dir"
+    unset ZEMBRA_TEST_NO_MIXER
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    sleep 1
+    set_scroll_lock on || die "could not turn Scroll Lock on"
+    press_key "$win" Return || die "could not press Enter on the splash"
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    drv_error_box 10 || die "no error box within 10 s of the launch"
+    expected="The sound library cannot be loaded: libzembra-test-removed-SDL2_mixer-2.0.so.0: cannot open shared object file: No such file or directory."
+    check "error box text" "$expected" "$BOX_TEXT"
+    drv_error_box_ok || die "could not press OK"
+    # one music step every 500 ms: three seconds try each file more than once
+    sleep 3
+    check "error boxes shown" 1 "$(grep -c '^box ' "$LAUNCHER_TRACE")"
+    check_that "the launcher still runs" drv_launcher_running
+    end_game_and_launcher
+}
