@@ -86,3 +86,24 @@ scenario_missing_sound_library_reported_once() {
     check_that "the launcher still runs" drv_launcher_running
     end_game_and_launcher
 }
+
+# Space held while another program has the keyboard focus is that program's:
+# the countdown runs its course and no options screen opens.
+scenario_space_held_in_another_program() {
+    local dir other shown
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    drv_start_launcher "$dir" "$dir"
+    wait_window "$MAIN_TITLE" 15 >/dev/null || die "the splash did not appear"
+    xmessage -title "Another program" "another program" >/dev/null 2>&1 &
+    at_cleanup kill $! 2>/dev/null
+    other=$(wait_window "Another program" 5) || die "the other program's window did not appear"
+    focus_window "$other" || die "could not focus the other program"
+    xdotool keydown space
+    at_cleanup xdotool keyup space
+    shown=$(wait_window "$OPTIONS_TITLE" 2 >/dev/null 2>&1 && echo shown || echo "not shown")
+    xdotool keyup space
+    check "Space held in another program: the options screen" "not shown" "$shown"
+    wait_game_started 15 || die "no game start within 15 s of the splash"
+    end_game_and_launcher
+}

@@ -1,7 +1,8 @@
 // os::GetKeyState on X11, whatever window has the focus (the game has it while the music
 // plays): SDL's own keyboard state follows only our windows and will not do.
 //
-// Implemented here: held keys from the X server's key map; toggles from XInput2 raw
+// Implemented here: held keys from the X server's key map, while one of our windows has
+// the keyboard focus (a key held in another program is not ours); toggles from XInput2 raw
 // presses counted since the watch opened, or, for a Scroll Lock that is a modifier lock,
 // from its indicator. Not implemented: keys without a key sym below, toggles of keys
 // pressed before the watch opened (except that indicator). Depends on Xlib, XKB, XInput2.
@@ -130,9 +131,12 @@ std::int16_t GetKeyState(int virtualKey) {
     if (code == 0) return 0;
 
     if (watch.inputOpcode >= 0) TakeRawPresses(watch);
-    char keys[32] = {};
-    XQueryKeymap(watch.display, keys);
-    const bool held = (keys[code / 8] >> (code % 8)) & 1;
+    bool held = false;
+    if (x11::LauncherHasKeyboardFocus()) {
+        char keys[32] = {};
+        XQueryKeymap(watch.display, keys);
+        held = (keys[code / 8] >> (code % 8)) & 1;
+    }
 
     bool toggled = watch.presses[code] % 2 == 1;
     if (virtualKey == 0x91 && watch.scrollLockIsModifier) {

@@ -187,6 +187,12 @@ void Post(std::function<void()> work) { PushPosted(PostKind, new std::function<v
 
 }  // namespace sdl
 
+namespace x11 {
+
+bool LauncherHasKeyboardFocus() { return SDL_GetKeyboardFocus() != nullptr; }
+
+}  // namespace x11
+
 namespace backend {
 
 void Initialize(const std::string& title) {
