@@ -107,3 +107,44 @@ scenario_space_held_in_another_program() {
     wait_game_started 15 || die "no game start within 15 s of the splash"
     end_game_and_launcher
 }
+
+# The fonts the launcher registers reach the game it starts, beside the
+# system's and the player's own: a stand-in game asks fontconfig for a family
+# that only a file in Fonts provides, for one only the player's own
+# configuration (FONTCONFIG_FILE) adds, and for one of the system's.
+scenario_registered_fonts_reach_the_game() {
+    local original run dir game_fonts want player_conf
+    /usr/bin/python3 -c 'import fontTools' 2>/dev/null || die "/usr/bin/python3 lacks fontTools (Debian: python3-fonttools)"
+    original=$(bash "$TESTS_E2E/paratype-font.sh") || die "no ParaType font to rename"
+    mkdir -p "$E2E_TMP/player-fonts"
+    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$E2E_TMP/game-face.ttf" "Zembra Game Face" &&
+        /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$E2E_TMP/player-fonts/own.ttf" "Player Own Face" ||
+        die "could not write the renamed fonts"
+    player_conf=$E2E_TMP/player-fonts.conf
+    printf '<?xml version="1.0"?>\n<fontconfig>\n  <include>fonts.conf</include>\n  <dir>%s</dir>\n</fontconfig>\n' \
+        "$E2E_TMP/player-fonts" >"$player_conf"
+    game_fonts=$E2E_TMP/game-fonts.txt
+
+    # run: the player's own FONTCONFIG_FILE or none; what the game finds
+    while read -r run want; do
+        dir=$(new_launcher_folder "$run/launcher")
+        mkdir -p "$dir/Fonts" "$dir/Game"
+        cp "$E2E_TMP/game-face.ttf" "$dir/Fonts/"
+        printf '#!/bin/sh\nfor family in "Zembra Game Face" "Player Own Face" "DejaVu Sans"; do\n  fc-match -f "%%{family[0]}\\n" "$family"\ndone >"%s"\n' \
+            "$game_fonts" >"$dir/Game/fonts"
+        chmod +x "$dir/Game/fonts"
+        printf '[GENERAL]\nsLocation=Game\\fonts\n' >"$dir/zembra.ini"
+        rm -f "$game_fonts"
+        if [[ $run == own-config ]]; then export FONTCONFIG_FILE=$player_conf; fi
+        drv_start_launcher "$dir" "$dir"
+        unset FONTCONFIG_FILE
+        skip_countdown >/dev/null
+        drv_wait_launcher_end 20 || die "$run: the launcher did not end after the game"
+        check "$run: families the game finds" "$want" "$(paste -sd, "$game_fonts" 2>/dev/null)"
+    done <<'EOF_RUNS'
+no-config Zembra Game Face,DejaVu Sans,DejaVu Sans
+own-config Zembra Game Face,Player Own Face,DejaVu Sans
+EOF_RUNS
+    check "the launcher's fontconfig files, in the session's runtime folder" 2 \
+        "$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'zembra-fonts-*.conf' | wc -l)"
+}

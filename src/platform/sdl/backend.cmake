@@ -10,6 +10,7 @@ pkg_check_modules(ZEMBRA_MIXER REQUIRED SDL2_mixer>=2.6)
 target_sources(zembra_toolkit PRIVATE
     src/platform/posix/atomic_file.cpp
     src/platform/posix/files.cpp
+    src/platform/posix/game_fonts.cpp
     src/platform/posix/process.cpp
     src/platform/posix/report.cpp
     src/platform/posix/x11_key_state.cpp
