@@ -62,7 +62,8 @@ scenario_music_scroll_lock_as_modifier() {
 }
 
 # Without SDL2_mixer the first music file brings one error box saying so;
-# every later file stays silent, with no box.
+# every later file stays silent, with no box. The box, once closed, leaves no
+# trace on the splash under it.
 scenario_missing_sound_library_reported_once() {
     local dir win expected
     dir=$(new_launcher_folder launcher)
@@ -80,8 +81,14 @@ scenario_missing_sound_library_reported_once() {
     expected="The sound library cannot be loaded: libzembra-test-removed-SDL2_mixer-2.0.so.0: cannot open shared object file: No such file or directory."
     check "error box text" "$expected" "$BOX_TEXT"
     drv_error_box_ok || die "could not press OK"
+    check_that "the box goes" wait_window_gone "$BOX_WINDOW" 3
     # one music step every 500 ms: three seconds try each file more than once
     sleep 3
+    # what the box covered is drawn again: the splash as it was, nothing of the box
+    local shot=$E2E_TMP/after-the-box.png x y
+    screenshot "$shot" || die "no screenshot"
+    read -r x y < <(window_origin "$win")
+    check_that "no trace of the box on the splash" splash_at "$shot" "$x" "$y"
     check "error boxes shown" 1 "$(grep -c '^box ' "$LAUNCHER_TRACE")"
     check_that "the launcher still runs" drv_launcher_running
     end_game_and_launcher
@@ -147,4 +154,88 @@ own-config Zembra Game Face,Player Own Face,DejaVu Sans
 EOF_RUNS
     check "the launcher's fontconfig files, in the session's runtime folder" 2 \
         "$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'zembra-fonts-*.conf' | wc -l)"
+}
+
+# The error box draws its message with the screens' own text stack: a
+# Cyrillic folder name comes out as written, read back from the screen and
+# held against the same text rendered in the face the launcher uses for
+# "MS Sans Serif" here. The box has an error icon and goes when Enter is
+# pressed, after which the launcher ends.
+scenario_error_box_shows_a_cyrillic_path() {
+    local dir ini font shot text verdict
+    /usr/bin/python3 -c 'import numpy, PIL' 2>/dev/null ||
+        die "/usr/bin/python3 lacks numpy or PIL (Debian: python3-numpy python3-pil)"
+    dir=$(new_launcher_folder "Дунмарк")
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    ini=$dir/zembra.ini
+    saved_ini "$DEFAULT_LOCATION" >"$ini"
+    chattr +i "$ini" || die "chattr +i $ini failed (needs root and a file system with attributes)"
+    at_cleanup chattr -i "'$ini'"
+    start_and_escape_once "$dir"
+    drv_error_box 15 || die "no error box within 15 s of Escape"
+    text="Unable to write to $dir/zembra.ini."
+    check "error box text" "$text" "$BOX_TEXT"
+    # the face the launcher's fontconfig gives a family it does not have, with Cyrillic
+    font=$(fc-match -f '%{file}' 'sans-serif:lang=ru:scalable=true:width=75') || die "fc-match failed"
+    shot=$E2E_TMP/cyrillic-box.png
+    sleep 0.3
+    screenshot "$shot" || die "no screenshot"
+    keep_picture "$shot"
+    local x y w h
+    read -r x y w h < <(xwininfo -id "$BOX_WINDOW" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    verdict=$(/usr/bin/python3 "$TESTS_E2E/box_text.py" "$shot" "$x" "$y" "$w" "$h" "$font" 13 "$text") ||
+        die "could not read the box"
+    check "the box shows the message in the screens' face, with an error icon" "face icon" "$verdict"
+    drv_error_box_ok || die "could not press Enter"
+    drv_wait_launcher_end 10 || die "the launcher did not end within 10 s of Enter"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+}
+
+# Starts the launcher in DIR and presses Escape on its splash.
+start_and_escape_once() {
+    local win
+    drv_start_launcher "$1" "$1"
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    press_key "$win" Escape || die "could not press Escape on the splash"
+}
+
+# The session ends (SIGTERM, SIGHUP, the display gone) while the splash counts
+# down or while an error box is open: the settings are saved, once, and the
+# launcher ends. The box comes from a game that cannot be started.
+scenario_session_end_saves_once() {
+    local n=0 how box dir location expected
+    while read -r how box; do
+        n=$((n + 1))
+        dir=$(new_launcher_folder "case$n")
+        game_files_init
+        : >"$LAUNCHER_TRACE"
+        if [[ $box == box ]]; then
+            location='missing\nothere.exe'
+            printf '[GENERAL]\nsLocation=%s\n' "$location" >"$dir/zembra.ini"
+            drv_start_launcher "$dir" "$dir"
+            skip_countdown >/dev/null
+            drv_error_box 15 || die "$how: no error box within 15 s of Enter"
+        else
+            location=$DEFAULT_LOCATION
+            drv_install_game "$dir" "$location"
+            drv_start_launcher "$dir" "$dir"
+            wait_window "$MAIN_TITLE" 15 >/dev/null || die "$how: the splash did not appear"
+        fi
+        case $how in
+        display-lost) e2e_stop_pid "$E2E_XVFB_PID" ;;
+        *) kill "-$how" "$LAUNCHER_PID" ;;
+        esac
+        drv_wait_launcher_end 10 || die "$how, $box: the launcher still runs 10 s later"
+        check "$how, $box: launcher exit code" 0 "$LAUNCHER_RC"
+        check "$how, $box: settings saved" "$(saved_ini "$location")" "$(ini_text "$dir/zembra.ini")"
+        check "$how, $box: saves" 1 "$(grep -c '^save ' "$LAUNCHER_TRACE")"
+        check "$how, $box: no game started" 0 "$(game_record_count)"
+    done <<'EOF_CASES'
+TERM no-box
+HUP no-box
+TERM box
+HUP box
+display-lost box
+EOF_CASES
 }

@@ -6,7 +6,9 @@
  *   open <file name>      Mix_LoadMUS, the file's name without its folder
  *   play                  Mix_PlayMusic
  *   stop                  Mix_HaltMusic while music plays
- *   box <title>           SDL_ShowSimpleMessageBox, then its text on
+ *   box <title>           an error box (its message drawn by TTF_RenderUTF8_Blended_Wrapped
+ *                         in the window SDL_CreateWindow made last, or handed to
+ *                         SDL_ShowSimpleMessageBox), then its text on
  *   text <line>           one line each
  *   end-box
  *   save <file name>      mkstemp for a temporary file beside zembra.ini: a save begins
@@ -99,11 +101,8 @@ int Mix_HaltMusic(void)
     return real();
 }
 
-int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *message, void *window)
+static void note_box(const char *title, const char *message)
 {
-    static int (*real)(unsigned, const char *, const char *, void *);
-    if (real == NULL)
-        real = (int (*)(unsigned, const char *, const char *, void *))next_symbol("SDL_ShowSimpleMessageBox");
     size_t size = strlen(title) + strlen(message) * 2 + 64;
     char *text = malloc(size);
     if (text != NULL) {
@@ -122,6 +121,41 @@ int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *mess
         note(text);
         free(text);
     }
+}
+
+/* The last window made: the launcher's error box makes its window, then draws its
+ * message, the only text it draws wrapped. */
+static char window_title[1024];
+
+void *SDL_CreateWindow(const char *title, int x, int y, int w, int h, unsigned flags)
+{
+    static void *(*real)(const char *, int, int, int, int, unsigned);
+    if (real == NULL)
+        real = (void *(*)(const char *, int, int, int, int, unsigned))next_symbol("SDL_CreateWindow");
+    snprintf(window_title, sizeof window_title, "%s", title ? title : "");
+    return real(title, x, y, w, h, flags);
+}
+
+struct colour {
+    unsigned char r, g, b, a;
+};
+
+void *TTF_RenderUTF8_Blended_Wrapped(void *font, const char *text, struct colour colour, unsigned wrap)
+{
+    static void *(*real)(void *, const char *, struct colour, unsigned);
+    if (real == NULL)
+        real = (void *(*)(void *, const char *, struct colour, unsigned))next_symbol("TTF_RenderUTF8_Blended_Wrapped");
+    note_box(window_title, text);
+    return real(font, text, colour, wrap);
+}
+
+/* The last resort when the box cannot draw its text. */
+int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *message, void *window)
+{
+    static int (*real)(unsigned, const char *, const char *, void *);
+    if (real == NULL)
+        real = (int (*)(unsigned, const char *, const char *, void *))next_symbol("SDL_ShowSimpleMessageBox");
+    note_box(title, message);
     return real(flags, title, message, window);
 }
 
