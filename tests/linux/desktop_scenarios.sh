@@ -6,13 +6,6 @@
 # use), run with the Linux driver:
 #   E2E_SCENARIOS=tests/linux/desktop_scenarios.sh run-scenario.sh linux NAME
 
-# Two short tones, a.wav 440 Hz and b.mp3 880 Hz, in DIR/Music.
-make_two_tones() {
-    mkdir -p "$1/Music"
-    sox -n -r 22050 -c 1 "$1/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
-    sox -n -r 22050 -c 1 "$1/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
-}
-
 # A fullscreen game takes the keyboard grab: Scroll Lock pressed in it turns
 # the music on, and pressed again turns it off.
 scenario_music_while_the_game_grabs_the_keyboard() {
@@ -41,14 +34,7 @@ scenario_music_while_the_game_grabs_the_keyboard() {
     heard=$(audio_tones "$rec" 440 880) || die "the recording holds sounds that were not played"
     check "heard the mp3 then the wav" "880 440" "$(cut -d' ' -f1-2 <<<"$heard")"
 
-    sleep 0.7
-    mark=$(drv_music_mark)
-    rec=$E2E_TMP/music-off.raw
-    audio_record_start "$rec" || die "could not record the sound"
-    sleep 1.5
-    audio_record_stop
-    check "Scroll Lock pressed again in the game: no play started" 0 "$(drv_music_plays_since "$mark")"
-    check "silence after the second press" silence "$(audio_tones "$rec" 440 880)"
+    expect_music_stays_off "after the second press in the game"
     check_that "the splash stays" window_viewable "$win"
     end_game_and_launcher
     check "no reports from the launcher" "" "$(cat "$LAUNCHER_LOG")"
