@@ -133,9 +133,11 @@ scenario_registered_fonts_reach_the_game() {
         unset FONTCONFIG_FILE
         skip_countdown >/dev/null
         drv_wait_launcher_end 20 || die "$run: the launcher did not end after the game"
-        check "$run: families the game finds" "$want" "$(paste -sd, "$game_fonts" 2>/dev/null)"
+        # (a family fontconfig lacks gets whatever face the system puts in its place)
+        check "$run: families the game finds" "$want" \
+            "$(awk 'NR == 2 && $0 != "Player Own Face" {$0 = "a substitute"} 1' "$game_fonts" 2>/dev/null | paste -sd,)"
     done <<'EOF_RUNS'
-no-config Zembra Game Face,DejaVu Sans,DejaVu Sans
+no-config Zembra Game Face,a substitute,DejaVu Sans
 own-config Zembra Game Face,Player Own Face,DejaVu Sans
 EOF_RUNS
     check "the launcher's fontconfig files, in the session's runtime folder" 2 \

@@ -43,6 +43,7 @@ enum PostedKind : Sint32 { SyncKind = 1, PostKind = 2, SessionEndKind = 3 };
 struct Loop {
     bool quit = false;
     Uint32 postedEvent = static_cast<Uint32>(-1);
+    std::string title;  // the product's, for the box of a fatal error
     WindowList<NativeWindow> windows;
     bool captureErrorReported = false;
 };
@@ -52,9 +53,10 @@ Loop& State() {
     return loop;
 }
 
-// Without windows there is nothing to draw a box in: standard error says it.
+// Without windows of our own the system's box says it, where it can.
 [[noreturn]] void Fatal(const char* what) {
     posix::Report(std::string(what) + ": " + SDL_GetError());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, State().title.c_str(), SDL_GetError(), nullptr);
     std::exit(1);
 }
 
@@ -219,6 +221,7 @@ bool LauncherHasKeyboardFocus() { return SDL_GetKeyboardFocus() != nullptr; }
 namespace backend {
 
 void Initialize(const std::string& title) {
+    State().title = title;
     // The ending signals go to a thread of their own, so every thread started from here
     // on, SDL's among them, leaves them alone; SDL's own handlers would only post a quit
     // that an open error box never reads.
