@@ -110,9 +110,10 @@ scenario_registered_fonts_reach_the_game() {
     /usr/bin/python3 -c 'import fontTools' 2>/dev/null || die "/usr/bin/python3 lacks fontTools (Debian: python3-fonttools)"
     original=$(bash "$TESTS_E2E/paratype-font.sh") || die "no ParaType font to rename"
     mkdir -p "$E2E_TMP/player-fonts"
-    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$E2E_TMP/game-face.ttf" "Zembra Game Face" &&
-        /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$E2E_TMP/player-fonts/own.ttf" "Player Own Face" ||
-        die "could not write the renamed fonts"
+    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$E2E_TMP/game-face.ttf" "Zembra Game Face" ||
+        die "could not write the font for Fonts"
+    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$E2E_TMP/player-fonts/own.ttf" "Player Own Face" ||
+        die "could not write the player's own font"
     player_conf=$E2E_TMP/player-fonts.conf
     printf '<?xml version="1.0"?>\n<fontconfig>\n  <include>fonts.conf</include>\n  <dir>%s</dir>\n</fontconfig>\n' \
         "$E2E_TMP/player-fonts" >"$player_conf"
@@ -123,8 +124,12 @@ scenario_registered_fonts_reach_the_game() {
         dir=$(new_launcher_folder "$run/launcher")
         mkdir -p "$dir/Fonts" "$dir/Game"
         cp "$E2E_TMP/game-face.ttf" "$dir/Fonts/"
-        printf '#!/bin/sh\nfor family in "Zembra Game Face" "Player Own Face" "DejaVu Sans"; do\n  fc-match -f "%%{family[0]}\\n" "$family"\ndone >"%s"\n' \
-            "$game_fonts" >"$dir/Game/fonts"
+        cat >"$dir/Game/fonts" <<EOF_GAME
+#!/bin/sh
+for family in "Zembra Game Face" "Player Own Face" "DejaVu Sans"; do
+    fc-match -f '%{family[0]}\n' "\$family"
+done >"$game_fonts"
+EOF_GAME
         chmod +x "$dir/Game/fonts"
         printf '[GENERAL]\nsLocation=Game\\fonts\n' >"$dir/zembra.ini"
         rm -f "$game_fonts"
