@@ -232,3 +232,39 @@ HUP box
 display-lost box
 EOF_CASES
 }
+
+# Two error boxes in a row, the game that cannot start and then the settings
+# that cannot be saved: while the second is open nothing of the first, nor of
+# the screens, remains on the screen.
+scenario_second_error_box_leaves_no_trace_of_the_first() {
+    local dir ini location='missing\nothere.exe' first second shot frame x y w h left right top bottom
+    dir=$(new_launcher_folder launcher)
+    ini=$dir/zembra.ini
+    printf '[GENERAL]\nsLocation=%s\n' "$location" >"$ini"
+    chattr +i "$ini" || die "chattr +i $ini failed (needs root and a file system with attributes)"
+    at_cleanup chattr -i "'$ini'"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    drv_error_box 15 || die "no error box within 15 s of Enter"
+    first=$BOX_WINDOW
+    drv_error_box_ok || die "could not press OK"
+    wait_window_gone "$first" 5 || die "the first box stayed"
+    another_box() { second=$(box_window); }
+    e2e_poll 10 another_box || die "no second box within 10 s of the first one's OK"
+    check "second box text" "Unable to write to $(drv_shown_path "$ini")." \
+        "$(sed -n 's/^text //p' "$LAUNCHER_TRACE" | tail -n 1)"
+    sleep 0.5
+    shot=$E2E_TMP/second-box.png
+    screenshot "$shot" || die "no screenshot"
+    keep_picture "$shot"
+    # the box with the frame the window manager draws around it
+    read -r x y w h < <(xwininfo -id "$second" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    frame=$(xprop -id "$second" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"${frame:-0,0,0,0}"
+    check "pixels besides the second box that are not the desktop" 0 \
+        "$(pixels outside "$shot" "$((x - left)),$((y - top)),$((w + left + right)),$((h + top + bottom))" "$ROOT_RGB")"
+    press_key "$second" Return || die "could not press Enter on the second box"
+    drv_wait_launcher_end 10 || die "the launcher did not end within 10 s of the second OK"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+}
