@@ -117,7 +117,11 @@ e2e_start_x() {
     DISPLAY=:$(tr -dc '0-9' <"$fdfile")
     export DISPLAY
     xset r off || { e2e_log "xset r off failed"; return 1; }
-    # Scroll Lock must be a modifier, or wine resets its toggle on every key
+}
+
+# The key map stays as a stock desktop has it, where Scroll Lock is no modifier. wine
+# needs it to be one, or it resets its toggle on every key: the wine desktop calls this.
+e2e_scroll_lock_modifier() {
     xmodmap -e "add mod3 = Scroll_Lock" || { e2e_log "xmodmap failed"; return 1; }
 }
 
@@ -219,6 +223,7 @@ e2e_warm_wine() {
 e2e_start() {
     e2e_make_tmp &&
         e2e_start_x &&
+        e2e_scroll_lock_modifier &&
         e2e_start_wm &&
         e2e_start_audio &&
         e2e_new_prefix &&

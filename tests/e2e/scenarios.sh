@@ -117,6 +117,29 @@ options_caption_boxes() {
     printf 'heading 96 24 457 49 27 0,0,0 %s\n' "Дополнительные Опции"
 }
 
+# Two short tones told apart by pitch in DIR/Music: a.wav 440 Hz, b.mp3 880 Hz.
+make_two_tones() {
+    mkdir -p "$1/Music"
+    sox -n -r 22050 -c 1 "$1/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
+    sox -n -r 22050 -c 1 "$1/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
+}
+
+# After the music was switched off: once the step under way (one every 500 ms)
+# has passed, 1.5 s bring no file opened, no play and no sound. WHEN names the
+# moment in the checks.
+expect_music_stays_off() {
+    local when=$1 mark rec
+    sleep 0.7
+    mark=$(drv_music_mark)
+    rec=$E2E_TMP/music-off.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    sleep 1.5
+    audio_record_stop
+    check "no file opened $when" "" "$(drv_music_opened_since "$mark")"
+    check "no play started $when" 0 "$(drv_music_plays_since "$mark")"
+    check "silence $when" silence "$(audio_tones "$rec" 440 880)"
+}
+
 # ---- scenarios --------------------------------------------------------------
 
 # No zembra.ini: the countdown runs its course, the default game starts in
@@ -455,21 +478,22 @@ scenario_options_rows_and_ok() {
 
 # Music: after the launch, with Scroll Lock on, Music's files play in a loop,
 # mp3 before wav; Scroll Lock off stops them, on again starts them again.
-# Nothing plays during the countdown.
+# Nothing plays during the countdown. The Linux desktop has a stock key map
+# (Scroll Lock no modifier); tests/linux/desktop_scenarios.sh runs this with
+# the modifier too.
 scenario_music_scroll_lock() {
     local dir mark rec heard
     dir=$(new_launcher_folder launcher)
     drv_install_game "$dir" "$DEFAULT_LOCATION"
-    mkdir -p "$dir/Music"
-    # two short tones told apart by pitch: a.wav 440 Hz, b.mp3 880 Hz
-    sox -n -r 22050 -c 1 "$dir/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
-    sox -n -r 22050 -c 1 "$dir/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
-    set_scroll_lock on || die "could not turn Scroll Lock on"
+    make_two_tones "$dir"
 
     drv_start_launcher "$dir" "$dir"
     local win
     win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
     sleep 1
+    # Turned on while the launcher runs: on a stock key map, where Scroll Lock is no
+    # modifier and has no indicator, a press is seen only by a program running then.
+    set_scroll_lock on || die "could not turn Scroll Lock on"
     check "nothing opened during the countdown" "" "$(drv_music_opened_since 0)"
     mark=$(drv_music_mark)
     rec=$E2E_TMP/music-on.raw
@@ -489,16 +513,7 @@ scenario_music_scroll_lock() {
     heard=$(audio_tones "$rec" 440 880) || die "the recording holds sounds that were not played"
     check "heard the mp3 then the wav then the mp3 again" "880 440 880" "$(cut -d' ' -f1-3 <<<"$heard")"
 
-    # a music step comes every 500 ms: after one, nothing more may start
-    sleep 0.7
-    mark=$(drv_music_mark)
-    rec=$E2E_TMP/music-off.raw
-    audio_record_start "$rec" || die "could not record the sound"
-    sleep 1.5
-    audio_record_stop
-    check "no file opened with Scroll Lock off" "" "$(drv_music_opened_since "$mark")"
-    check "no play started with Scroll Lock off" 0 "$(drv_music_plays_since "$mark")"
-    check "silence with Scroll Lock off" silence "$(audio_tones "$rec" 440 880)"
+    expect_music_stays_off "with Scroll Lock off"
 
     mark=$(drv_music_mark)
     set_scroll_lock on || die "could not turn Scroll Lock on again"

@@ -24,6 +24,7 @@
 #include "platform/os.h"
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/letter_case.h"
+#include "platform/posix/game_fonts.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace fs = std::filesystem;
@@ -427,6 +428,37 @@ TEST(Fonts, WhatIsNoFontIsRefused) {
     EXPECT_FALSE(os::RegisterFont(ZEMBRA_TESTGAME));
     EXPECT_FALSE(os::RegisterFont("/tmp"));
     EXPECT_FALSE(os::RegisterFont("/no/such/font.ttf"));
+}
+
+}  // namespace
+
+namespace {
+
+// The fontconfig file the game gets: the configuration in force included, the folders
+// added, names escaped for XML; a name fontconfig could not read (not UTF-8) refuses it.
+TEST(GameFonts, TheGamesFontconfigFileIncludesTheOneInForceAndAddsTheFolders) {
+    struct Case {
+        std::string included;
+        std::vector<std::string> folders;
+        std::vector<std::string> lines;  // empty: no file
+    } cases[] = {
+        {"fonts.conf", {"/home/p/Game/Fonts"}, {"<include>fonts.conf</include>", "<dir>/home/p/Game/Fonts</dir>"}},
+        {"/etc/a & b.conf", {"/x/<1>/Fonts", "/y/Fonts"},
+         {"<include>/etc/a &amp; b.conf</include>", "<dir>/x/&lt;1&gt;/Fonts</dir>", "<dir>/y/Fonts</dir>"}},
+        {"fonts.conf", {"/home/p/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0/Fonts"},
+         {"<dir>/home/p/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0/Fonts</dir>"}},
+        {"fonts.conf", {"/home/p/\xc8\xe3\xf0\xe0/Fonts"}, {}},  // Windows-1251 bytes
+        {"/etc/\xff.conf", {"/y/Fonts"}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = posix::GameFontConfigText(c.included, c.folders);
+        if (c.lines.empty()) {
+            EXPECT_EQ(text, "") << c.included;
+            continue;
+        }
+        for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        EXPECT_LT(text.find("<include>"), text.find("<dir>")) << "the configuration in force comes first";
+    }
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ private:
     bool ended_ = false;
 };
 
-// Stands in for every file once the missing sound device has been reported: it opens,
+// Stands in for every file once the missing sound library or device has been reported: it opens,
 // and each play fails at once, short of the end, so the music stays where it is, silent,
 // without a box for every file.
 class SilentDevice : public backend::MediaDevice {
@@ -208,18 +208,19 @@ std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     if (stat(file.c_str(), &info) != 0) throw EMCIDeviceError("Cannot open \"" + path + "\": " + std::strerror(errno));
     // SDL2_mixer crashes on a folder named like a MIDI file: only files go to it.
     if (!S_ISREG(info.st_mode)) throw EMCIDeviceError("Cannot open \"" + path + "\": it is not a file");
-    const sdl::MixerLibrary& mixer = sdl::Mixer();
-    const std::string& audioError = AudioError(mixer);
-    if (!audioError.empty()) {
-        // Once per run: the player's open error shows it; then the music is silent.
+    const sdl::MixerLibrary* mixer = sdl::Mixer();
+    const std::string& soundError = mixer ? AudioError(*mixer) : sdl::MixerLoadError();
+    if (!soundError.empty()) {
+        // No sound library or no sound device: the player's open error shows it, once
+        // per run; then the music is silent.
         static bool reported = false;
         if (reported) return std::make_unique<SilentDevice>();
         reported = true;
-        throw EMCIDeviceError(audioError);
+        throw EMCIDeviceError(soundError);
     }
-    Mix_Music* music = mixer.LoadMUS(file.c_str());
+    Mix_Music* music = mixer->LoadMUS(file.c_str());
     if (!music) throw EMCIDeviceError("Cannot play \"" + path + "\": " + Mix_GetError());
-    return std::make_unique<MixerDevice>(mixer, music);
+    return std::make_unique<MixerDevice>(*mixer, music);
 }
 
 }  // namespace backend
