@@ -1,17 +1,17 @@
 // The splash screen (MainGorm.h says why the names are as they are).
 
-#include "MainGorm.h"
+#include "app/MainGorm.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "../core/paths.h"
-#include "../core/settings.h"
-#include "../platform/Execute.h"
-#include "../platform/os.h"
-#include "MusicPlayerAdapter.h"
-#include "OptionsForm.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "platform/Execute.h"
+#include "platform/os.h"
+#include "app/MusicPlayerAdapter.h"
+#include "app/OptionsForm.h"
 
 TfrmMain* frmMain = nullptr;
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "../core/countdown.h"
-#include "../core/music.h"
-#include "../core/switches.h"
-#include "../platform/toolkit.h"
+#include "core/countdown.h"
+#include "core/music.h"
+#include "core/switches.h"
+#include "platform/toolkit.h"
 
 class TfrmMain : public TForm {
 public:

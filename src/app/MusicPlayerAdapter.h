@@ -1,8 +1,8 @@
 #pragma once
 // The main screen's media player as the music's player. Its errors pass through unchanged.
 
-#include "../core/music.h"
-#include "../platform/toolkit.h"
+#include "core/music.h"
+#include "platform/toolkit.h"
 
 class TMusicPlayerAdapter : public MusicPlayer {
 public:

@@ -1,11 +1,11 @@
 // The options screen (OptionsForm.h says why the names are as they are).
 
-#include "OptionsForm.h"
+#include "app/OptionsForm.h"
 
 #include <array>
 #include <string>
 
-#include "MainGorm.h"
+#include "app/MainGorm.h"
 
 TfrmAdditional* frmAdditional = nullptr;
 TParams EditParams{};

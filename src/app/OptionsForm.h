@@ -2,8 +2,8 @@
 // The options screen: nine switches edited on a copy that OK or Enter commits.
 // TfrmAdditional in the unit OptionsForm: the names the program and its tests know it by.
 
-#include "../core/switches.h"
-#include "../platform/toolkit.h"
+#include "core/switches.h"
+#include "platform/toolkit.h"
 
 class TfrmAdditional : public TForm {
 public:

@@ -2,9 +2,9 @@
 // Command-line arguments are ignored; the exit code is always 0.
 // The file bears the program's name (zembra) in capitals.
 
-#include "../platform/toolkit.h"
-#include "MainGorm.h"
-#include "OptionsForm.h"
+#include "platform/toolkit.h"
+#include "app/MainGorm.h"
+#include "app/OptionsForm.h"
 
 int main() {
     TApplication application;

@@ -1,4 +1,4 @@
-#include "countdown.h"
+#include "core/countdown.h"
 
 Countdown::TickResult Countdown::Tick(bool spaceHeld) {
     if (spaceHeld) {

@@ -1,4 +1,4 @@
-#include "music.h"
+#include "core/music.h"
 
 const std::vector<std::string>& BackgroundMusic::Patterns() {
     static const std::vector<std::string> patterns{"Music\\*.mp3", "Music\\*.wav", "Music\\*.mid"};

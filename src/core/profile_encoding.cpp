@@ -1,4 +1,4 @@
-#include "profile_encoding.h"
+#include "core/profile_encoding.h"
 
 #include <cstdint>
 

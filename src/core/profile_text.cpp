@@ -1,9 +1,9 @@
-#include "profile_text.h"
+#include "core/profile_text.h"
 
 #include <optional>
 #include <vector>
 
-#include "profile_encoding.h"
+#include "core/profile_encoding.h"
 
 namespace {
 

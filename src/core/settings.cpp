@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "core/settings.h"
 
 std::string ParamKey(int index) { return std::string("b") + ParamNames[index]; }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "paths.h"
-#include "profile.h"
-#include "switches.h"
+#include "core/paths.h"
+#include "core/profile.h"
+#include "core/switches.h"
 
 inline constexpr const char* SettingsFileName = "zembra.ini";
 inline constexpr const char* GeneralSection = "GENERAL";

@@ -1,4 +1,4 @@
-#include "switches.h"
+#include "core/switches.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "paths.h"
+#include "core/paths.h"
 
 // The switch names as the game receives them; the index identifies a switch everywhere.
 // Every count of switches (flags, settings keys, option rows) is taken from this table.

@@ -1,4 +1,4 @@
-#include "windows_command_line.h"
+#include "core/windows_command_line.h"
 
 namespace {
 

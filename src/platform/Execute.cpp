@@ -1,4 +1,4 @@
-#include "Execute.h"
+#include "platform/Execute.h"
 
 TExecute::TExecute(std::string commandLine, std::optional<std::string> workingDirectory, TNotifyEvent onTerminate)
     : FCmdLine(std::move(commandLine)), FWorkingDirectory(std::move(workingDirectory)) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "os.h"
-#include "toolkit.h"
+#include "platform/os.h"
+#include "platform/toolkit.h"
 
 class TExecute : public TThread {
 public:

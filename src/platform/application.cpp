@@ -1,5 +1,5 @@
-#include "backend.h"
-#include "toolkit.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
 
 TApplication* Application = nullptr;
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
 namespace backend {
 

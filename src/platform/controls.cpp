@@ -1,4 +1,4 @@
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
 TComponent::TComponent(TForm* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "backend.h"
-#include "toolkit.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
 
 TForm::TForm(std::string name, std::string caption, int clientWidth, int clientHeight)
     : TComponent(nullptr, std::move(name)),

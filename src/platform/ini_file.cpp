@@ -1,5 +1,5 @@
-#include "backend.h"
-#include "toolkit.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) {

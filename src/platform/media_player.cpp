@@ -1,5 +1,5 @@
-#include "backend.h"
-#include "toolkit.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
 
 TMediaPlayer::TMediaPlayer(TForm* owner, std::string name) : TComponent(owner, std::move(name)) {}
 

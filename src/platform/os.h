@@ -12,6 +12,14 @@ namespace os {
 // Key state as a signed 16-bit value: top bit set while held, low bit the toggle.
 std::int16_t GetKeyState(int virtualKey);
 
+// Answers whether one of the launcher's windows has the keyboard focus.
+using FocusTest = bool (*)();
+// Called by a window backend once its loop runs. Where the system keeps no key state for
+// the program itself (X11), this starts following the keyboard, so that toggles count from
+// here, and keys then count as held only while launcherHasFocus() says so, as on Windows,
+// where a program sees only the keys that reached it. A no-op where the system keeps it.
+void WatchKeyState(FocusTest launcherHasFocus);
+
 // File and folder names here are UTF-8 on every system; a backend converts at its calls.
 
 // Full path of the running executable.

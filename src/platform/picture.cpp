@@ -3,8 +3,8 @@
 
 #include <jpeglib.h>
 
-#include "backend.h"
-#include "toolkit.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
 
 namespace {
 

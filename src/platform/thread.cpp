@@ -1,5 +1,5 @@
-#include "backend.h"
-#include "toolkit.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
 
 void TThread::Start() {
     backend::StartThread([this] { Run(); });

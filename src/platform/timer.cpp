@@ -1,5 +1,5 @@
-#include "timer_queue.h"
-#include "toolkit.h"
+#include "platform/timer_queue.h"
+#include "platform/toolkit.h"
 
 TTimer::TTimer(TForm* owner, std::string name, unsigned intervalMs)
     : TComponent(owner, std::move(name)), interval_(intervalMs) {}

@@ -1,10 +1,10 @@
-#include "timer_queue.h"
+#include "platform/timer_queue.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "backend.h"
-#include "toolkit.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
 
 namespace timers {
 

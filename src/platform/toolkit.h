@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../core/profile.h"
+#include "core/profile.h"
 
 // ---------------------------------------------------------------------------------------
 // Errors. Anything that escapes an event handler is shown in the standard error box.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/icon_image.h"
+#include "platform/icon/icon_image.h"
 #include "platform/toolkit.h"
 
 namespace {
@@ -96,7 +96,7 @@ const Bitmap Wide8Bit{3, 2, 8, {0x102030, 0x405060, 0x708090},
                       {{0, 1, 2}, {2, 1, 0}}, {"x..", "..x"}};
 const Bitmap Wide4Bit{3, 2, 4, {0x111111, 0x222222}, {{0, 1, 0}, {1, 0, 1}}, {"...", "..."}};
 
-std::vector<std::uint32_t> Pixels(const sdl::IconImage& image) {
+std::vector<std::uint32_t> Pixels(const icon::IconImage& image) {
     std::vector<std::uint32_t> out;
     for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
         out.push_back(std::uint32_t{image.rgba[i]} << 24 | image.rgba[i + 1] << 16 | image.rgba[i + 2] << 8 |
@@ -106,7 +106,7 @@ std::vector<std::uint32_t> Pixels(const sdl::IconImage& image) {
 }
 
 TEST(IconImage, TakesTheLargestImageThenTheDeepestAndReadsItTopRowFirst) {
-    const sdl::IconImage image = sdl::LargestIconImage(IconFile({Small4Bit, Wide4Bit, Wide8Bit}));
+    const icon::IconImage image = icon::LargestIconImage(IconFile({Small4Bit, Wide4Bit, Wide8Bit}));
     ASSERT_EQ(3, image.width);
     ASSERT_EQ(2, image.height);
     // 0xRRGGBBAA; the masked pixels are fully transparent.
@@ -119,13 +119,13 @@ TEST(IconImage, ReadsOneAndFourBitPixelsAndThirtyTwoBitAlpha) {
     const Bitmap mono{9, 1, 1, {0x000000, 0xffffff}, {{1, 0, 0, 0, 0, 0, 0, 0, 1}}, {"........."}};
     std::vector<std::uint32_t> expected(9, 0x000000ff);
     expected[0] = expected[8] = 0xffffffff;
-    EXPECT_EQ(expected, Pixels(sdl::LargestIconImage(IconFile({mono}))));
+    EXPECT_EQ(expected, Pixels(icon::LargestIconImage(IconFile({mono}))));
 
     EXPECT_EQ((std::vector<std::uint32_t>{0xff0000ff, 0x000000ff, 0x000000ff, 0xff0000ff}),
-              Pixels(sdl::LargestIconImage(IconFile({Small4Bit}))));
+              Pixels(icon::LargestIconImage(IconFile({Small4Bit}))));
 
     const Bitmap deep{2, 1, 32, {}, {{0x80112233, 0x00445566}}, {"x."}};
-    EXPECT_EQ((std::vector<std::uint32_t>{0x11223380, 0x44556600}), Pixels(sdl::LargestIconImage(IconFile({deep}))));
+    EXPECT_EQ((std::vector<std::uint32_t>{0x11223380, 0x44556600}), Pixels(icon::LargestIconImage(IconFile({deep}))));
 }
 
 TEST(IconImage, RefusesWhatIsNotAReadableIcon) {
@@ -158,7 +158,7 @@ TEST(IconImage, RefusesWhatIsNotAReadableIcon) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(sdl::LargestIconImage(c.file), Exception);
+        EXPECT_THROW(icon::LargestIconImage(c.file), Exception);
     }
 }
 

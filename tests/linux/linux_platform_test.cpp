@@ -22,9 +22,9 @@
 #include "core/switches.h"
 #include "platform/backend.h"
 #include "platform/os.h"
-#include "platform/posix/atomic_file.h"
-#include "platform/posix/letter_case.h"
-#include "platform/posix/game_fonts.h"
+#include "platform/unix/atomic_file.h"
+#include "platform/unix/letter_case.h"
+#include "platform/unix/game_fonts.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace fs = std::filesystem;
@@ -451,7 +451,7 @@ TEST(GameFonts, TheGamesFontconfigFileIncludesTheOneInForceAndAddsTheFolders) {
         {"/etc/\xff.conf", {"/y/Fonts"}, {}},
     };
     for (const Case& c : cases) {
-        const std::string text = posix::GameFontConfigText(c.included, c.folders);
+        const std::string text = unixos::GameFontConfigText(c.included, c.folders);
         if (c.lines.empty()) {
             EXPECT_EQ(text, "") << c.included;
             continue;

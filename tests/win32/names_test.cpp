@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "os.h"
+#include "platform/os.h"
 #include "platform/win32/win32_backend.h"
 
 #include <shellapi.h>

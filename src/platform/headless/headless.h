@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit.h"
+#include "platform/toolkit.h"
 
 namespace headless {
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "../timer_queue.h"
-#include "state.h"
+#include "platform/timer_queue.h"
+#include "platform/headless/state.h"
 
 namespace headless {
 

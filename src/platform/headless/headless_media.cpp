@@ -2,7 +2,7 @@
 // each play with the result it chooses. Not implemented: any sound.
 // Depends on the C++ standard library only.
 
-#include "state.h"
+#include "platform/headless/state.h"
 
 using headless::GetState;
 

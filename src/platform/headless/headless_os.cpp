@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "../os.h"
-#include "state.h"
+#include "platform/os.h"
+#include "platform/headless/state.h"
 
 using headless::GetState;
 
@@ -22,6 +22,9 @@ std::string Lower(std::string text) {
 namespace os {
 
 std::int16_t GetKeyState(int virtualKey) { return GetState().keys[virtualKey & 0xFF]; }
+
+// The test sets the key state.
+void WatchKeyState(FocusTest) {}
 
 std::string ExecutablePath() { return GetState().executablePath; }
 

@@ -1,8 +1,8 @@
 // Headless backend: emptying the state between tests. Depends on the C++ standard library
 // only.
 
-#include "../timer_queue.h"
-#include "state.h"
+#include "platform/timer_queue.h"
+#include "platform/headless/state.h"
 
 namespace headless {
 

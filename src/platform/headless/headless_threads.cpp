@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "../os.h"
-#include "state.h"
+#include "platform/os.h"
+#include "platform/headless/state.h"
 
 using headless::GetState;
 

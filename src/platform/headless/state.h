@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../backend.h"
-#include "../window_list.h"
-#include "headless.h"
+#include "platform/backend.h"
+#include "platform/window_list.h"
+#include "platform/headless/headless.h"
 
 namespace backend {
 

@@ -1,22 +1,23 @@
-# SDL backend: the native Linux build. SDL2 for windows, input and the loop, SDL2_ttf with
-# fontconfig for text, SDL2_mixer for music (src/platform/sdl); POSIX for processes and
-# files, Xlib and XInput2 for keys held or toggled while another program has the focus
-# (src/platform/posix).
+# SDL backend: the native Linux build, made of three parts. SDL2 for windows, input and the
+# loop, SDL2_ttf with fontconfig for text, SDL2_mixer for music (src/platform/sdl); processes,
+# files, atomic writes and reports on Unix (src/platform/unix); Xlib and XInput2 for keys held
+# or toggled while another program has the focus (src/platform/x11). The icon reader
+# (src/platform/icon) is plain C++.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(ZEMBRA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf fontconfig x11 xi)
 # SDL2_mixer only for its header: the program loads the library on the first media open.
 pkg_check_modules(ZEMBRA_MIXER REQUIRED SDL2_mixer>=2.6)
 target_sources(zembra_toolkit PRIVATE
-    src/platform/posix/atomic_file.cpp
-    src/platform/posix/files.cpp
-    src/platform/posix/letter_case.cpp
-    src/platform/posix/game_fonts.cpp
-    src/platform/posix/process.cpp
-    src/platform/posix/report.cpp
-    src/platform/posix/x11_key_state.cpp
+    src/platform/icon/icon_image.cpp
+    src/platform/unix/atomic_file.cpp
+    src/platform/unix/files.cpp
+    src/platform/unix/game_fonts.cpp
+    src/platform/unix/letter_case.cpp
+    src/platform/unix/process.cpp
+    src/platform/unix/report.cpp
+    src/platform/x11/key_state.cpp
     src/platform/sdl/error_icon.cpp
-    src/platform/sdl/icon_image.cpp
     src/platform/sdl/sdl_app.cpp
     src/platform/sdl/sdl_canvas.cpp
     src/platform/sdl/sdl_error_box.cpp

@@ -1,7 +1,7 @@
 // SDL backend: the error box's icon (see error_icon.h), anti-aliased by sampling each
 // pixel 4 x 4 times. Depends on SDL2 surfaces only.
 
-#include "error_icon.h"
+#include "platform/sdl/error_icon.h"
 
 #include <cmath>
 

@@ -19,12 +19,12 @@
 #include <optional>
 #include <thread>
 
-#include "../posix/report.h"
-#include "../posix/x11_key_state.h"
-#include "../timer_queue.h"
-#include "sdl_fonts.h"
-#include "sdl_internal.h"
-#include "sdl_keys.h"
+#include "platform/unix/report.h"
+#include "platform/os.h"
+#include "platform/timer_queue.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_keys.h"
 
 using backend::NativeWindow;
 
@@ -55,7 +55,7 @@ Loop& State() {
 
 // Without windows of our own the system's box says it, where it can.
 [[noreturn]] void Fatal(const char* what) {
-    posix::Report(std::string(what) + ": " + SDL_GetError());
+    unixos::Report(std::string(what) + ": " + SDL_GetError());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, State().title.c_str(), SDL_GetError(), nullptr);
     std::exit(1);
 }
@@ -212,12 +212,6 @@ SDL_Window* ActiveFormWindow() {
 
 }  // namespace sdl
 
-namespace x11 {
-
-bool LauncherHasKeyboardFocus() { return SDL_GetKeyboardFocus() != nullptr; }
-
-}  // namespace x11
-
 namespace backend {
 
 void Initialize(const std::string& title) {
@@ -255,7 +249,7 @@ void RunLoop() {
     loop.quit = false;
     // Once the main form is on screen rather than before: nothing asks for a key's state
     // before the loop runs its first timer tick.
-    x11::StartKeyStateWatch();
+    os::WatchKeyState([] { return SDL_GetKeyboardFocus() != nullptr; });
     while (!loop.quit) {
         timers::FireDue(Now());
         sdl::RepaintDirtyWindows();
@@ -283,7 +277,7 @@ void DestroyNativeWindow(NativeWindow* window) {
 void ScreenSize(int& width, int& height) {
     SDL_Rect screen{};
     if (SDL_GetDisplayBounds(0, &screen) != 0) {
-        posix::Report(std::string("screen size unknown, assuming 1024 x 768: ") + SDL_GetError());
+        unixos::Report(std::string("screen size unknown, assuming 1024 x 768: ") + SDL_GetError());
         screen = {0, 0, 1024, 768};
     }
     width = screen.w;
@@ -327,7 +321,7 @@ void SetMouseCapture(NativeWindow* window, bool captured) {
     // is reported once and otherwise changes nothing.
     if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) != 0 && !loop.captureErrorReported && captured) {
         loop.captureErrorReported = true;
-        posix::Report(std::string("mouse capture unavailable: ") + SDL_GetError());
+        unixos::Report(std::string("mouse capture unavailable: ") + SDL_GetError());
     }
 }
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "../posix/report.h"
-#include "sdl_fonts.h"
-#include "sdl_internal.h"
+#include "platform/unix/report.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ Rgb ResolveColor(TColor color) {
 void ReportOnce(bool& reported, const char* what) {
     if (reported) return;
     reported = true;
-    posix::Report(std::string(what) + ": " + SDL_GetError());
+    unixos::Report(std::string(what) + ": " + SDL_GetError());
 }
 
 // The picture's own pixels as a surface, made on its first draw and kept. Blits convert

@@ -18,11 +18,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "../posix/report.h"
-#include "../timer_queue.h"
-#include "error_icon.h"
-#include "sdl_fonts.h"
-#include "sdl_internal.h"
+#include "platform/unix/report.h"
+#include "platform/timer_queue.h"
+#include "platform/sdl/error_icon.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ void RunModal(Box& box) {
 
 void ReportInstead(const std::string& title, const std::string& text, const std::string& why) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    if (!why.empty()) posix::Report("(the error box could not be shown: " + why + ")");
+    if (!why.empty()) unixos::Report("(the error box could not be shown: " + why + ")");
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 // Implemented here: fontconfig's configuration loaded on a thread of its own, the choice
 // of a face by family (a substitute with Cyrillic glyphs otherwise), faces opened once
 // with SDL2_ttf, and font files registered for this process and the game it starts
-// (posix/game_fonts.h). Not implemented: per-logon registration (Linux has none). Depends on fontconfig and SDL2_ttf.
+// (unix/game_fonts.h). Not implemented: per-logon registration (Linux has none). Depends on fontconfig and SDL2_ttf.
 
-#include "sdl_fonts.h"
+#include "platform/sdl/sdl_fonts.h"
 
-#include "../os.h"
-#include "../posix/game_fonts.h"
-#include "../posix/report.h"
-#include "../posix/letter_case.h"
+#include "platform/os.h"
+#include "platform/unix/game_fonts.h"
+#include "platform/unix/report.h"
+#include "platform/unix/letter_case.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
@@ -37,7 +37,7 @@ std::map<FontKey, TTF_Font*>& OpenFonts() {
 
 void ReportOnce(const std::string& what) {
     static std::set<std::string> reported;
-    if (reported.insert(what).second) posix::Report(what);
+    if (reported.insert(what).second) unixos::Report(what);
 }
 
 // Loading fontconfig's configuration and caches is slow next to everything else at start;
@@ -143,7 +143,7 @@ bool RegisterFontFile(const std::string& path) {
     CloseAll();
     // And the game the launcher starts sees the font too.
     char folder[PATH_MAX];
-    if (realpath(path.c_str(), folder)) posix::AddGameFontFolder(Folder(folder));
+    if (realpath(path.c_str(), folder)) unixos::AddGameFontFolder(Folder(folder));
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../toolkit.h"
+#include "platform/toolkit.h"
 
 namespace sdl {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "../backend.h"
-#include "../window_list.h"
+#include "platform/backend.h"
+#include "platform/window_list.h"
 
 namespace backend {
 

@@ -2,7 +2,7 @@
 // Not implemented: keys the screens and the shown forms never see (multimedia keys and
 // the like come through as 0). Depends on SDL2's key codes only.
 
-#include "sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace sdl {
 

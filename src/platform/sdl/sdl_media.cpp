@@ -16,9 +16,9 @@
 #include <memory>
 #include <optional>
 
-#include "sdl_internal.h"
-#include "sdl_mixer_library.h"
-#include "../posix/letter_case.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_mixer_library.h"
+#include "platform/unix/letter_case.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SDL backend: SDL2_mixer found and loaded at run time (see sdl_mixer_library.h).
 // Not implemented: any other library than SDL2_mixer 2.x. Depends on dlopen.
 
-#include "sdl_mixer_library.h"
+#include "platform/sdl/sdl_mixer_library.h"
 
 #include <dlfcn.h>
 

@@ -19,8 +19,8 @@
 #include <atomic>
 #include <thread>
 
-#include "../posix/report.h"
-#include "sdl_internal.h"
+#include "platform/unix/report.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ sigset_t EndingSignals() {
     // here. The ending makes no window call (sdl::WindowsLive), so it cannot come back
     // into Xlib; once the settings are saved there is nothing left to do.
     displayGone = true;
-    posix::Report("the connection to the display was lost");
+    unixos::Report("the connection to the display was lost");
     sdl::EndSession();
     _exit(0);
 }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "../posix/report.h"
-#include "icon_image.h"
-#include "sdl_internal.h"
+#include "platform/unix/report.h"
+#include "platform/icon/icon_image.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace sdl {
 namespace {
@@ -18,7 +18,7 @@ struct SurfaceDeleter {
 };
 
 struct LauncherIcon {
-    IconImage image;
+    icon::IconImage image;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface;
 };
 
@@ -27,17 +27,17 @@ SDL_Surface* IconSurface() {
     static LauncherIcon* icon = [] () -> LauncherIcon* {
         try {
             auto made = std::make_unique<LauncherIcon>();
-            made->image = LargestIconImage(backend::LoadResourceData("APP_ICON"));
+            made->image = icon::LargestIconImage(backend::LoadResourceData("APP_ICON"));
             made->surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
                 made->image.rgba.data(), made->image.width, made->image.height, 32, made->image.width * 4,
                 SDL_PIXELFORMAT_RGBA32));
             if (!made->surface) {
-                posix::Report(std::string("the window icon cannot be made: ") + SDL_GetError());
+                unixos::Report(std::string("the window icon cannot be made: ") + SDL_GetError());
                 return nullptr;
             }
             return made.release();
         } catch (const Exception& error) {
-            posix::Report(std::string("the window icon cannot be made: ") + error.what());
+            unixos::Report(std::string("the window icon cannot be made: ") + error.what());
             return nullptr;
         }
     }();

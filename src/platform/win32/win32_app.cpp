@@ -19,6 +19,8 @@
 //    before the handler returns, error box open or not: Windows may end the process any
 //    time after (TApplication::EndSession).
 // Not implemented: timers or windows on any thread but the UI thread.
+// Depends on user32 (windows, messages, MessageBoxW), kernel32 (threads, events, the
+// performance counter) and winmm (timeBeginPeriod).
 
 #include <algorithm>
 #include <cstdio>
@@ -26,8 +28,8 @@
 #include <optional>
 #include <vector>
 
-#include "../timer_queue.h"
-#include "win32_backend.h"
+#include "platform/timer_queue.h"
+#include "platform/win32/win32_backend.h"
 
 #include <mmsystem.h>
 
@@ -40,22 +42,9 @@ constexpr UINT WM_ZEMBRA_WAKE = WM_APP + 2;
 // App window: pass its activation on to the form.
 constexpr UINT WM_ZEMBRA_FORWARD_ACTIVATION = WM_APP + 10;
 
-HINSTANCE g_instance = nullptr;
-std::wstring g_productName;
-std::wstring g_appWindowClass;
-std::wstring g_helperWindowClass;
-HWND g_appWindow = nullptr;
-HWND g_helperWindow = nullptr;
-HICON g_largeIcon = nullptr;
-HICON g_smallIcon = nullptr;
-bool g_appWindowShown = false;
-bool g_quit = false;
-bool g_sessionEnded = false;
-int g_foreignModalDepth = 0;
+win32::State& S() { return win32::GetState(); }
 
 // --- Timers (the schedule is timer_queue.cpp's) ---
-
-LONGLONG g_frequency = 1;
 
 // Milliseconds until the earliest due time, rounded up; INFINITE without timers.
 DWORD MillisecondsUntilNextDue() {
@@ -64,13 +53,13 @@ DWORD MillisecondsUntilNextDue() {
 }
 
 void RearmModalTick() {
-    if (g_foreignModalDepth == 0 || !g_helperWindow) return;
+    if (S().foreignModalDepth == 0 || !S().helperWindow) return;
     DWORD ms = MillisecondsUntilNextDue();
     if (ms == INFINITE) {
-        KillTimer(g_helperWindow, ModalTickTimerId);
+        KillTimer(S().helperWindow, ModalTickTimerId);
         return;
     }
-    SetTimer(g_helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
+    SetTimer(S().helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
 }
 
 void FireDueTimers() { timers::FireDue(backend::Now()); }
@@ -93,8 +82,8 @@ void RunSyncRequest(SyncRequest* request) {
 // The settings are saved before this returns, since Windows may end the process as soon
 // as it has; also when an error box is open and its handler has not returned yet.
 void EndSession() {
-    if (g_sessionEnded || !Application) return;
-    g_sessionEnded = true;
+    if (S().sessionEnded || !Application) return;
+    S().sessionEnded = true;
     Application->EndSession();
 }
 
@@ -167,11 +156,11 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void CreateAppWindow(const std::wstring& title) {
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    g_appWindow = CreateWindowExW(0, g_appWindowClass.c_str(), title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
-                                  nullptr, g_instance, nullptr);
-    if (!g_appWindow) win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
-    SendMessageW(g_appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_largeIcon));
-    SendMessageW(g_appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_smallIcon));
+    S().appWindow = CreateWindowExW(0, S().appWindowClass.c_str(), title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
+                                  nullptr, S().instance, nullptr);
+    if (!S().appWindow) win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
+    SendMessageW(S().appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(S().largeIcon));
+    SendMessageW(S().appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(S().smallIcon));
 }
 
 void EndTimerPeriod() { timeEndPeriod(1); }
@@ -183,16 +172,18 @@ namespace win32 {
 void FatalError(const std::string& what) {
     std::wstring text = Widen(what);
     std::fprintf(stderr, "%s\n", what.c_str());
-    MessageBoxW(nullptr, text.c_str(), g_productName.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, text.c_str(), S().productName.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }
 
-HINSTANCE Instance() { return g_instance; }
-const std::wstring& ProductName() { return g_productName; }
+State& GetState() {
+    static State state;
+    return state;
+}
 
 std::wstring WindowClassName(const wchar_t* role) {
     std::wstring name;
-    for (wchar_t c : g_productName) {
+    for (wchar_t c : S().productName) {
         if (c != L' ') name += c;
     }
     return name + role;
@@ -203,9 +194,6 @@ void RegisterWindowClass(const WNDCLASSEXW& windowClass) {
         FatalError("Unable to register a window class: " + SystemErrorText(GetLastError()));
     }
 }
-HWND AppWindow() { return g_appWindow; }
-HICON LargeIcon() { return g_largeIcon; }
-HICON SmallIcon() { return g_smallIcon; }
 
 std::string SystemErrorText(DWORD code) {
     wchar_t buffer[1024];
@@ -221,13 +209,13 @@ std::string SystemErrorText(DWORD code) {
 }
 
 void EnterForeignModalLoop() {
-    ++g_foreignModalDepth;
+    ++S().foreignModalDepth;
     RearmModalTick();
 }
 
 void LeaveForeignModalLoop() {
-    if (g_foreignModalDepth > 0 && --g_foreignModalDepth == 0 && g_helperWindow) {
-        KillTimer(g_helperWindow, ModalTickTimerId);
+    if (S().foreignModalDepth > 0 && --S().foreignModalDepth == 0 && S().helperWindow) {
+        KillTimer(S().helperWindow, ModalTickTimerId);
     }
 }
 
@@ -245,9 +233,9 @@ void TrackForeignModalLoop(UINT message) {
 }
 
 void ShowAppWindow() {
-    if (g_appWindowShown || !g_appWindow) return;
-    g_appWindowShown = true;
-    ShowWindow(g_appWindow, SW_SHOWNA);
+    if (S().appWindowShown || !S().appWindow) return;
+    S().appWindowShown = true;
+    ShowWindow(S().appWindow, SW_SHOWNA);
 }
 
 }  // namespace win32
@@ -255,54 +243,54 @@ void ShowAppWindow() {
 namespace backend {
 
 void Initialize(const std::string& title) {
-    g_instance = GetModuleHandleW(nullptr);
-    g_productName = win32::Widen(title);
-    g_appWindowClass = win32::WindowClassName(L"App");
-    g_helperWindowClass = win32::WindowClassName(L"Helper");
+    S().instance = GetModuleHandleW(nullptr);
+    S().productName = win32::Widen(title);
+    S().appWindowClass = win32::WindowClassName(L"App");
+    S().helperWindowClass = win32::WindowClassName(L"Helper");
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    g_frequency = frequency.QuadPart;
+    S().frequency = frequency.QuadPart;
     // Precise waits for the ticks; undone when the process ends.
     if (timeBeginPeriod(1) == TIMERR_NOERROR) std::atexit(EndTimerPeriod);
 
-    g_largeIcon = static_cast<HICON>(LoadImageW(g_instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+    S().largeIcon = static_cast<HICON>(LoadImageW(S().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    g_smallIcon = static_cast<HICON>(LoadImageW(g_instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+    S().smallIcon = static_cast<HICON>(LoadImageW(S().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
 
     WNDCLASSEXW appClass{};
     appClass.cbSize = sizeof appClass;
     appClass.lpfnWndProc = AppWindowProc;
-    appClass.hInstance = g_instance;
-    appClass.hIcon = g_largeIcon;
-    appClass.hIconSm = g_smallIcon;
+    appClass.hInstance = S().instance;
+    appClass.hIcon = S().largeIcon;
+    appClass.hIconSm = S().smallIcon;
     appClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    appClass.lpszClassName = g_appWindowClass.c_str();
+    appClass.lpszClassName = S().appWindowClass.c_str();
     win32::RegisterWindowClass(appClass);
 
     WNDCLASSEXW helperClass{};
     helperClass.cbSize = sizeof helperClass;
     helperClass.lpfnWndProc = HelperWindowProc;
-    helperClass.hInstance = g_instance;
-    helperClass.lpszClassName = g_helperWindowClass.c_str();
+    helperClass.hInstance = S().instance;
+    helperClass.lpszClassName = S().helperWindowClass.c_str();
     win32::RegisterWindowClass(helperClass);
 
     win32::RegisterFormClass();
 
-    CreateAppWindow(g_productName);
-    g_helperWindow = CreateWindowExW(0, g_helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, g_instance,
+    CreateAppWindow(S().productName);
+    S().helperWindow = CreateWindowExW(0, S().helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, S().instance,
                                      nullptr);
-    if (!g_helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
+    if (!S().helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
 }
 
 void RunLoop() {
     MSG message;
-    while (!g_quit) {
+    while (!S().quit) {
         FireDueTimers();
-        while (!g_quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!S().quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 if (Application) Application->Terminate();
-                g_quit = true;
+                S().quit = true;
                 break;
             }
             TranslateMessage(&message);
@@ -310,26 +298,26 @@ void RunLoop() {
             // A stream of input must not hold back the ticks.
             FireDueTimers();
         }
-        if (g_quit) break;
+        if (S().quit) break;
         MsgWaitForMultipleObjectsEx(0, nullptr, MillisecondsUntilNextDue(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     // A request made before the loop ends it at once; one that has ended it is used up.
-    g_quit = false;
+    S().quit = false;
 }
 
 void QuitLoop() {
-    g_quit = true;
-    if (g_helperWindow) PostMessageW(g_helperWindow, WM_ZEMBRA_WAKE, 0, 0);
+    S().quit = true;
+    if (S().helperWindow) PostMessageW(S().helperWindow, WM_ZEMBRA_WAKE, 0, 0);
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
     std::wstring wideText = win32::Widen(text);
     std::wstring wideTitle = win32::Widen(title);
     HWND owner = GetActiveWindow();
-    if (!owner || (owner != g_appWindow && GetWindow(owner, GW_OWNER) != g_appWindow)) {
+    if (!owner || (owner != S().appWindow && GetWindow(owner, GW_OWNER) != S().appWindow)) {
         owner = win32::LastActiveFormWindow();
     }
-    if (!owner) owner = g_appWindow;
+    if (!owner) owner = S().appWindow;
     win32::EnterForeignModalLoop();
     int result = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     DWORD error = GetLastError();
@@ -352,7 +340,7 @@ std::uint64_t Now() {
     QueryPerformanceCounter(&counter);
     // In two steps, so that the product cannot overflow.
     const auto ticks = static_cast<std::uint64_t>(counter.QuadPart);
-    const auto frequency = static_cast<std::uint64_t>(g_frequency);
+    const auto frequency = static_cast<std::uint64_t>(S().frequency);
     return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
 }
 
@@ -384,7 +372,7 @@ void StartThread(std::function<void()> body) {
 void Synchronize(const std::function<void()>& work) {
     SyncRequest request{&work, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     if (!request.done) throw Exception(win32::SystemErrorText(GetLastError()));
-    if (!PostMessageW(g_helperWindow, WM_ZEMBRA_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&request))) {
+    if (!PostMessageW(S().helperWindow, WM_ZEMBRA_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&request))) {
         DWORD error = GetLastError();
         CloseHandle(request.done);
         throw Exception(win32::SystemErrorText(error));

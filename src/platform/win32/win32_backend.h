@@ -1,6 +1,6 @@
 #pragma once
 // Win32 backend: what its files share. Only the backend's own .cpp files include this;
-// toolkit.h and os.h stay free of Windows types.
+// toolkit.h and os.h stay free of Windows types. Depends on <windows.h>.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -12,11 +12,13 @@
 // backend.h has a function of this name; the Windows macro would rename it.
 #undef WriteProfileString
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 
-#include "../backend.h"
-#include "../window_list.h"
+#include "platform/backend.h"
+#include "platform/window_list.h"
 
 namespace backend {
 
@@ -34,11 +36,29 @@ struct NativeWindow : WindowRecord {
 
 namespace win32 {
 
-HINSTANCE Instance();
-// The hidden owner of every form: holds the taskbar entry, the title and the icon.
-HWND AppWindow();
-HICON LargeIcon();
-HICON SmallIcon();
+// Everything the backend keeps, in one place; touched on the UI thread only.
+struct State {
+    HINSTANCE instance = nullptr;
+    std::wstring productName;  // as given to Initialize, in UTF-16
+    std::wstring appWindowClass, helperWindowClass, formWindowClass;
+    std::wstring mediaWindowClass;  // empty until the first media file is opened
+    // The hidden owner of every form: holds the taskbar entry, the title and the icon.
+    HWND appWindow = nullptr;
+    bool appWindowShown = false;
+    // Message-only: posted work, wake-ups, and ticks while a modal loop not ours runs.
+    HWND helperWindow = nullptr;
+    HICON largeIcon = nullptr, smallIcon = nullptr;
+    bool quit = false;
+    bool sessionEnded = false;
+    int foreignModalDepth = 0;  // modal loops not ours running now
+    LONGLONG frequency = 1;     // of the performance counter, per second
+    WindowList<backend::NativeWindow> windows;
+    // Kept for the life of the process: fonts by face, height, character set and width,
+    // and the condensed width chosen for a caption too wide in its face (0 for none).
+    std::map<std::tuple<std::string, int, BYTE, int>, HFONT> fonts;
+    std::map<std::tuple<std::string, int, std::wstring, int>, int> squeezedWidths;
+};
+State& GetState();
 
 // For failures the toolkit has no way to report: an error box, then the process ends.
 [[noreturn]] void FatalError(const std::string& what);
@@ -56,8 +76,6 @@ LRESULT Guarded(Body body) {
     }
 }
 
-// The product's name as given to Initialize, in UTF-16.
-const std::wstring& ProductName();
 // A window class of this program: the product's name without blanks, then the role
 // ("App", "Form"...), so that classes of two programs never meet.
 std::wstring WindowClassName(const wchar_t* role);

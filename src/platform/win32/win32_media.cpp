@@ -14,19 +14,16 @@
 // wine) keep an audio stream running for a stopped file, which costs CPU for as long as
 // the music stays off. Playing always starts from a seek to the start, so nothing is lost.
 // Not implemented: recording, tracks, time formats other than the device's default.
+// Depends on winmm (MCI) and user32 (the notification windows).
 
 #include <deque>
 
-#include "win32_backend.h"
+#include "platform/win32/win32_backend.h"
 
 #include <mmsystem.h>
 
 namespace {
 
-const std::wstring& MediaWindowClass() {
-    static const std::wstring name = win32::WindowClassName(L"Media");
-    return name;
-}
 
 std::string MciErrorText(MCIERROR error) {
     wchar_t text[MAXERRORLENGTH] = {};
@@ -152,16 +149,19 @@ LRESULT CALLBACK MediaWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void RegisterMediaWindowClass() {
-    static bool registered = false;
-    if (registered) return;
+// The class of the devices' notification windows, registered at the first open.
+const std::wstring& MediaWindowClass() {
+    std::wstring& name = win32::GetState().mediaWindowClass;
+    if (!name.empty()) return name;
+    const std::wstring className = win32::WindowClassName(L"Media");
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = MediaWindowProc;
-    windowClass.hInstance = win32::Instance();
-    windowClass.lpszClassName = MediaWindowClass().c_str();
+    windowClass.hInstance = win32::GetState().instance;
+    windowClass.lpszClassName = className.c_str();
     if (!RegisterClassExW(&windowClass)) throw EMCIDeviceError(win32::SystemErrorText(GetLastError()));
-    registered = true;
+    name = className;
+    return name;
 }
 
 }  // namespace
@@ -169,9 +169,9 @@ void RegisterMediaWindowClass() {
 namespace backend {
 
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
-    RegisterMediaWindowClass();
+    const std::wstring& windowClass = MediaWindowClass();
     MCIDEVICEID id = OpenElement(path);
-    HWND window = CreateWindowExW(0, MediaWindowClass().c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(),
+    HWND window = CreateWindowExW(0, windowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::GetState().instance,
                                   nullptr);
     if (!window) {
         DWORD windowError = GetLastError();

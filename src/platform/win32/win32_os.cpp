@@ -5,11 +5,13 @@
 // a name in any alphabet works whatever the ANSI code page. zembra.ini itself stays ANSI
 // text: the wide profile functions read and write an ANSI file in the ANSI code page, as
 // the "A" ones do. Not implemented: anything beyond what os.h and backend.h ask.
+// Depends on kernel32 (files, folders, processes, profiles, resources) and gdi32
+// (AddFontResourceW).
 
 #include <vector>
 
-#include "../os.h"
-#include "win32_backend.h"
+#include "platform/os.h"
+#include "platform/win32/win32_backend.h"
 
 // The start-up record carries the system's own size for it: 68 bytes in the 32-bit exe,
 // larger in the 64-bit one.
@@ -18,6 +20,9 @@ static_assert(sizeof(void*) != 4 || sizeof(STARTUPINFOW) == 68, "the 32-bit star
 namespace os {
 
 std::int16_t GetKeyState(int virtualKey) { return static_cast<std::int16_t>(::GetKeyState(virtualKey)); }
+
+// Windows keeps each thread's key state itself.
+void WatchKeyState(FocusTest) {}
 
 std::string ExecutablePath() {
     std::vector<wchar_t> buffer(MAX_PATH);

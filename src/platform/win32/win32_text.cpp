@@ -8,8 +8,9 @@
 // its own (the settings file), its wide functions convert with the ANSI code page.
 // Not handled: a UTF-16 name with an unpaired surrogate (possible on NTFS, never typed by
 // a player) comes out with U+FFFD in its place and cannot be opened again.
+// Depends on kernel32 (MultiByteToWideChar, WideCharToMultiByte).
 
-#include "win32_backend.h"
+#include "platform/win32/win32_backend.h"
 
 namespace win32 {
 

@@ -11,6 +11,7 @@
 // pointer's position, as if the button had been let go there.
 // Not implemented: non-client areas, resizing, keyboard modifiers (the screens ignore
 // them), high-DPI scaling (the program is DPI-unaware: Windows scales it).
+// Depends on user32 (windows, input, capture) and gdi32 (DIB sections, fonts, text).
 
 #include <windowsx.h>
 
@@ -18,14 +19,13 @@
 #include <map>
 #include <tuple>
 
-#include "win32_backend.h"
+#include "platform/win32/win32_backend.h"
 
 namespace {
 
 constexpr UINT WM_ZEMBRA_CAPTURE_LOST = WM_APP + 20;
 
-std::wstring g_formWindowClass;
-WindowList<backend::NativeWindow> g_windows;
+win32::State& S() { return win32::GetState(); }
 
 backend::NativeWindow* WindowData(HWND hwnd) {
     return reinterpret_cast<backend::NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -39,23 +39,20 @@ COLORREF Resolve(TColor color) {
 // --- Canvas ---
 
 using FontKey = std::tuple<std::string, int, BYTE, int>;
-std::map<FontKey, HFONT> g_fonts;  // kept for the life of the process
-// Condensed width chosen for a caption that is too wide in its face, 0 for none.
-std::map<std::tuple<std::string, int, std::wstring, int>, int> g_squeezedWidths;
 
 // averageWidth 0 is the face's own width; a smaller one gives condensed glyphs, from an
 // outline face (a bitmap face cannot be condensed).
 HFONT FontFor(const TFont& font, int averageWidth = 0) {
     const BYTE charset = font.Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
     FontKey key{font.Name, font.Height, charset, averageWidth};
-    auto it = g_fonts.find(key);
-    if (it != g_fonts.end()) return it->second;
+    auto it = S().fonts.find(key);
+    if (it != S().fonts.end()) return it->second;
     std::wstring face = win32::Widen(font.Name);
     if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
     HFONT handle = CreateFontW(-font.Height, averageWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
                                averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                face.c_str());
-    g_fonts.emplace(key, handle);
+    S().fonts.emplace(key, handle);
     return handle;
 }
 
@@ -152,9 +149,9 @@ private:
     // for; rather than cut the caption off, draw it with condensed glyphs, as wide as fit.
     void SqueezeToFit(const TFont& font, const std::wstring& text, int width) {
         auto key = std::make_tuple(font.Name, font.Height, text, width);
-        auto known = g_squeezedWidths.find(key);
-        int averageWidth = known != g_squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
-        g_squeezedWidths.emplace(key, averageWidth);
+        auto known = S().squeezedWidths.find(key);
+        int averageWidth = known != S().squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
+        S().squeezedWidths.emplace(key, averageWidth);
         if (averageWidth > 0) {
             if (HFONT condensed = FontFor(font, averageWidth)) SelectObject(dc_, condensed);
         }
@@ -329,22 +326,22 @@ LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 namespace win32 {
 
 void RegisterFormClass() {
-    g_formWindowClass = WindowClassName(L"Form");
+    S().formWindowClass = WindowClassName(L"Form");
     WNDCLASSEXW formClass{};
     formClass.cbSize = sizeof formClass;
     formClass.style = CS_DBLCLKS;
     formClass.lpfnWndProc = FormWindowProc;
-    formClass.hInstance = Instance();
-    formClass.hIcon = LargeIcon();
-    formClass.hIconSm = SmallIcon();
+    formClass.hInstance = S().instance;
+    formClass.hIcon = S().largeIcon;
+    formClass.hIconSm = S().smallIcon;
     formClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    formClass.lpszClassName = g_formWindowClass.c_str();
+    formClass.lpszClassName = S().formWindowClass.c_str();
     RegisterWindowClass(formClass);
 }
 
 HWND LastActiveFormWindow() {
     backend::NativeWindow* last =
-        g_windows.Active([](const backend::NativeWindow* window) { return IsWindowVisible(window->hwnd) != FALSE; });
+        S().windows.Active([](const backend::NativeWindow* window) { return IsWindowVisible(window->hwnd) != FALSE; });
     return last ? last->hwnd : nullptr;
 }
 
@@ -353,37 +350,37 @@ HWND LastActiveFormWindow() {
 namespace backend {
 
 NativeWindow* CreateNativeWindow(TForm& form) {
-    NativeWindow* window = g_windows.Add(form);
+    NativeWindow* window = S().windows.Add(form);
     RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     std::wstring caption = win32::Widen(form.Caption());
-    HWND hwnd = CreateWindowExW(0, g_formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
-                                frame.bottom - frame.top, win32::AppWindow(), nullptr, win32::Instance(), window);
+    HWND hwnd = CreateWindowExW(0, S().formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
+                                frame.bottom - frame.top, S().appWindow, nullptr, S().instance, window);
     if (!hwnd) {
         DWORD error = GetLastError();
-        g_windows.Remove(window);
+        S().windows.Remove(window);
         win32::FatalError("Unable to create a window: " + win32::SystemErrorText(error));
     }
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(win32::LargeIcon()));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(win32::SmallIcon()));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(S().largeIcon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(S().smallIcon));
     return window;
 }
 
 void DestroyNativeWindow(NativeWindow* window) {
     if (!window) return;
-    g_windows.MarkHidden(window);  // no longer a candidate for the active form
+    S().windows.MarkHidden(window);  // no longer a candidate for the active form
     window->captured = false;
     // From here on the window's messages no longer reach the form.
     SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
     if (GetCapture() == window->hwnd) ReleaseCapture();
     DestroyWindow(window->hwnd);
     FreeBuffer(window);
-    g_windows.Remove(window);
+    S().windows.Remove(window);
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
     win32::ShowAppWindow();
-    g_windows.MarkShown(window);
+    S().windows.MarkShown(window);
     SetWindowPos(window->hwnd, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     // Keys go to the form on show.
     SetForegroundWindow(window->hwnd);
@@ -393,7 +390,7 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
 }
 
 void HideNativeWindow(NativeWindow* window) {
-    g_windows.MarkHidden(window);
+    S().windows.MarkHidden(window);
     ShowWindow(window->hwnd, SW_HIDE);
 }
 

@@ -1,14 +1,14 @@
 // SDL backend: the icon file read into RGBA pixels (see icon_image.h). Not implemented:
 // anything but the icon's largest image. Depends on the C++ standard library only.
 
-#include "icon_image.h"
+#include "platform/icon/icon_image.h"
 
 #include <cstddef>
 #include <string>
 
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
-namespace sdl {
+namespace icon {
 namespace {
 
 [[noreturn]] void Malformed(const std::string& what) { throw Exception("The icon cannot be read: " + what); }
@@ -122,4 +122,4 @@ IconImage LargestIconImage(const std::vector<std::uint8_t>& file) {
     return Decode(in, best);
 }
 
-}  // namespace sdl
+}  // namespace icon

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace posix {
+namespace unixos {
 
 void Report(const std::string& line);
 
-}  // namespace posix
+}  // namespace unixos

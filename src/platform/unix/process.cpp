@@ -1,4 +1,4 @@
-// POSIX: starting the game and waiting for it (os::StartProcess, os::WaitForProcess).
+// Unix: starting the game and waiting for it (os::StartProcess, os::WaitForProcess).
 //
 // Implemented here: the command line read as Windows reads it (the program by
 // core/paths.h's FindProgram, its arguments split as a C runtime splits them by
@@ -6,8 +6,8 @@
 // folder first, then PATH; the program and its folder found whatever the letter case of
 // their names), posix_spawn into the game's folder with nothing of ours inherited, the
 // registered fonts passed on (game_fonts.h), and a Windows program started through wine.
-// Not implemented: a time-out for
-// the wait. Depends on POSIX (posix_spawn with glibc's addchdir and addclosefrom).
+// Not implemented: a time-out for the wait. Depends on POSIX posix_spawn; beyond POSIX,
+// glibc's posix_spawn_file_actions_addchdir_np and posix_spawn_file_actions_addclosefrom_np.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -22,12 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../../core/paths.h"
-#include "../../core/windows_command_line.h"
-#include "../os.h"
-#include "letter_case.h"
-#include "game_fonts.h"
-#include "unix_path.h"
+#include "core/paths.h"
+#include "core/windows_command_line.h"
+#include "platform/os.h"
+#include "platform/unix/letter_case.h"
+#include "platform/unix/game_fonts.h"
+#include "platform/unix/unix_path.h"
 
 extern char** environ;
 
@@ -145,7 +145,7 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     // The launcher's environment, with the registered fonts made the game's too.
-    std::vector<std::string> environment = posix::GameEnvironment();
+    std::vector<std::string> environment = unixos::GameEnvironment();
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);

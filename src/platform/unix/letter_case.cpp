@@ -1,9 +1,9 @@
-// POSIX: names found without regard to letter case (see letter_case.h).
+// Unix: names found without regard to letter case (see letter_case.h).
 // Letters are compared by their upper case in glibc's C.UTF-8 locale (ASCII only where
 // the system has no such locale); a byte that is no UTF-8 compares as itself.
-// Depends on POSIX and the locale_t calls of POSIX 2008.
+// Depends on POSIX 2008 (newlocale and the locale_t calls); beyond it, glibc's C.UTF-8 locale.
 
-#include "letter_case.h"
+#include "platform/unix/letter_case.h"
 
 #include <dirent.h>
 #include <locale.h>
@@ -14,7 +14,7 @@
 #include <cwchar>
 #include <optional>
 
-#include "unix_path.h"
+#include "platform/unix/unix_path.h"
 
 namespace {
 

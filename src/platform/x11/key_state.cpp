@@ -1,5 +1,5 @@
-// os::GetKeyState on X11, whatever window has the focus (the game has it while the music
-// plays): SDL's own keyboard state follows only our windows and will not do.
+// X11: os::GetKeyState and os::WatchKeyState, whatever window has the focus (the game has
+// it while the music plays): SDL's own keyboard state follows only our windows.
 //
 // Implemented here: held keys from the X server's key map, while one of our windows has
 // the keyboard focus (a key held in another program is not ours); toggles from XInput2 raw
@@ -16,9 +16,8 @@
 #include <mutex>
 #include <string>
 
-#include "../os.h"
-#include "report.h"
-#include "x11_key_state.h"
+#include "platform/os.h"
+#include "platform/unix/report.h"
 
 namespace {
 
@@ -29,6 +28,7 @@ struct KeyWatch {
     int inputOpcode = -1;        // XInput2, for presses in any window
     bool scrollLockIsModifier = false;
     std::array<unsigned, 256> presses{};  // by key code
+    os::FocusTest launcherHasFocus = nullptr;  // keys held count only while it holds
 };
 
 KeyWatch& Watch() {
@@ -40,7 +40,7 @@ void Open(KeyWatch& watch) {
     watch.opened = true;
     watch.display = XOpenDisplay(nullptr);
     if (!watch.display) {
-        posix::Report("keys cannot be read: cannot open the X display");
+        unixos::Report("keys cannot be read: cannot open the X display");
         return;
     }
     watch.scrollLockIsModifier = XkbKeysymToModifiers(watch.display, XK_Scroll_Lock) != 0;
@@ -55,14 +55,14 @@ void Open(KeyWatch& watch) {
         if (XIQueryVersion(watch.display, &major, &minor) != Success) {
             watch.inputOpcode = -1;
         } else if (major == 2 && minor < 1 && !watch.scrollLockIsModifier) {
-            posix::Report("Scroll Lock presses made while another program holds the keyboard (a fullscreen game) "
+            unixos::Report("Scroll Lock presses made while another program holds the keyboard (a fullscreen game) "
                           "are not seen: the X server has XInput " + std::to_string(major) + "." +
                           std::to_string(minor) + ", 2.1 is needed");
         }
     }
     if (watch.inputOpcode < 0) {
         if (!watch.scrollLockIsModifier) {
-            posix::Report("Scroll Lock cannot be followed: no XInput2 on this display");
+            unixos::Report("Scroll Lock cannot be followed: no XInput2 on this display");
         }
         return;
     }
@@ -108,17 +108,15 @@ KeySym KeySymFor(int virtualKey) {
 
 }  // namespace
 
-namespace x11 {
+namespace os {
 
-void StartKeyStateWatch() {
+// A key-state question that comes first opens the watch itself.
+void WatchKeyState(FocusTest launcherHasFocus) {
     KeyWatch& watch = Watch();
     std::lock_guard<std::mutex> lock(watch.mutex);
+    watch.launcherHasFocus = launcherHasFocus;
     if (!watch.opened) Open(watch);
 }
-
-}  // namespace x11
-
-namespace os {
 
 std::int16_t GetKeyState(int virtualKey) {
     KeyWatch& watch = Watch();
@@ -132,7 +130,7 @@ std::int16_t GetKeyState(int virtualKey) {
 
     if (watch.inputOpcode >= 0) TakeRawPresses(watch);
     bool held = false;
-    if (x11::LauncherHasKeyboardFocus()) {
+    if (!watch.launcherHasFocus || watch.launcherHasFocus()) {
         char keys[32] = {};
         XQueryKeymap(watch.display, keys);
         held = (keys[code / 8] >> (code % 8)) & 1;

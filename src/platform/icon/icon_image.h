@@ -1,11 +1,12 @@
 #pragma once
 // Reads the launcher's icon file (.ico, the one the Windows exe carries) so the Linux windows
-// can show the same icon. No SDL here: the SDL side is sdl_window_icon.cpp.
+// can show the same icon. Plain C++, for any backend that sets its windows' icon itself; the
+// SDL side is sdl/sdl_window_icon.cpp.
 
 #include <cstdint>
 #include <vector>
 
-namespace sdl {
+namespace icon {
 
 // One image of an icon file as RGBA bytes (r, g, b, a per pixel), top row first.
 struct IconImage {
@@ -20,4 +21,4 @@ struct IconImage {
 // such an icon or is cut short.
 IconImage LargestIconImage(const std::vector<std::uint8_t>& file);
 
-}  // namespace sdl
+}  // namespace icon

@@ -1,10 +1,10 @@
-// POSIX: a file's contents replaced in one step (see atomic_file.h): a temporary file
+// Unix: a file's contents replaced in one step (see atomic_file.h): a temporary file
 // beside it, written and flushed to the disk, then renamed over it; or, when the folder
 // refuses the temporary file, the file itself rewritten.
 // Not implemented: keeping the old file's owner (the launcher writes its own files).
-// Depends on POSIX file calls only.
+// Depends on POSIX file calls only; nothing beyond POSIX.
 
-#include "atomic_file.h"
+#include "platform/unix/atomic_file.h"
 
 #include <fcntl.h>
 #include <libgen.h>

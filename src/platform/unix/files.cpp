@@ -1,13 +1,12 @@
-// POSIX: os.h's files and folders, and the settings file.
+// Unix: os.h's files and folders, and the settings file.
 //
 // Implemented here: the executable's path, folders, listings by wildcard (letter case
 // ignored, in name order, as Windows does), whether a file exists, "/" as a separator and
 // ":" as part of a name (only a drive's colon separates), names found whatever their
-// letter case (letter_case.h), the
-// lead-byte test (no double-byte code page here), and the
-// private-profile rules of core/profile_text over real files, written atomically.
+// letter case (letter_case.h), and the private-profile rules of core/profile_text over real
+// files, written atomically.
 // Not implemented: os::RegisterFont (sdl_fonts.cpp, it needs fontconfig).
-// Depends on POSIX and Linux's /proc.
+// Depends on POSIX; beyond it, Linux's /proc/self/exe for the executable's path.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,12 +20,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "../../core/profile_text.h"
-#include "../backend.h"
-#include "../os.h"
-#include "atomic_file.h"
-#include "letter_case.h"
-#include "unix_path.h"
+#include "core/profile_text.h"
+#include "platform/backend.h"
+#include "platform/os.h"
+#include "platform/unix/atomic_file.h"
+#include "platform/unix/letter_case.h"
+#include "platform/unix/unix_path.h"
 
 namespace os {
 

@@ -1,8 +1,8 @@
-// POSIX: the registered fonts' folders handed to the game through a fontconfig file of
-// its own (see game_fonts.h). Depends on POSIX file calls; the file is fontconfig's
+// Unix: the registered fonts' folders handed to the game through a fontconfig file of
+// its own (see game_fonts.h). Depends on POSIX file calls only; the file is fontconfig's
 // XML format.
 
-#include "game_fonts.h"
+#include "platform/unix/game_fonts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +15,12 @@
 #include <cstring>
 #include <mutex>
 
-#include "atomic_file.h"
-#include "report.h"
+#include "platform/unix/atomic_file.h"
+#include "platform/unix/report.h"
 
 extern char** environ;
 
-namespace posix {
+namespace unixos {
 
 namespace {
 
@@ -166,4 +166,4 @@ std::vector<std::string> GameEnvironment() {
     return environment;
 }
 
-}  // namespace posix
+}  // namespace unixos

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace posix {
+namespace unixos {
 
 // A registered font's folder, absolute.
 void AddGameFontFolder(const std::string& folder);
@@ -30,4 +30,4 @@ std::vector<std::string> GameEnvironment();
 // when a name cannot be written into it (fontconfig reads UTF-8 only).
 std::string GameFontConfigText(const std::string& included, const std::vector<std::string>& folders);
 
-}  // namespace posix
+}  // namespace unixos
