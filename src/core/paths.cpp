@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/windows_command_line.h"
+
 bool NoLeadBytes(unsigned char) { return false; }
 
 std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte, bool slashSeparates, bool colonsInNames) {
@@ -33,8 +35,6 @@ std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte, bool s
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool HasExtension(const std::string& path) {
     std::size_t name = path.find_last_of("\\/:");
     return path.find('.', name == std::string::npos ? 0 : name + 1) != std::string::npos;
@@ -56,7 +56,7 @@ ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists) {
     std::optional<std::size_t> firstWordEnd;
     // Every run of words, shortest first; the last one is the whole line.
     for (std::size_t end = 0; end <= commandLine.size(); ++end) {
-        if (end < commandLine.size() && !IsBlank(commandLine[end])) continue;
+        if (end < commandLine.size() && !IsCommandLineBlank(commandLine[end])) continue;
         if (!firstWordEnd) firstWordEnd = end;
         std::string candidate(commandLine.substr(0, end));
         if (NamesProgram(candidate, fileExists)) return {candidate, end};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/profile_encoding.h"
 
 namespace {
@@ -28,15 +29,6 @@ struct Document {
 
 bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0d) || c == 0x1a || c == ' '; }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
 
 // The system functions take C strings: nothing after a NUL exists for them.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -125,14 +117,14 @@ std::string Serialise(const Document& document) {
 
 Section* FindSection(Document& document, std::string_view name) {
     for (Section& section : document.sections) {
-        if (SameIgnoringCase(section.name, name)) return &section;
+        if (AsciiEqualIgnoringCase(section.name, name)) return &section;
     }
     return nullptr;
 }
 
 Entry* FindEntry(Section& section, std::string_view name) {
     for (Entry& entry : section.entries) {
-        if (SameIgnoringCase(entry.name, name)) return &entry;
+        if (AsciiEqualIgnoringCase(entry.name, name)) return &entry;
     }
     return nullptr;
 }

@@ -19,8 +19,7 @@
 #include <string>
 #include <string_view>
 
-// The size of the caller's buffer, terminator included: a read returns at most one less.
-inline constexpr std::size_t ProfileBufferSize = 2048;
+#include "core/profile.h"
 
 // The value of key in section, or defaultValue (its trailing spaces dropped) when the file
 // has no such key or the key's line has no "=".

@@ -15,7 +15,7 @@ inline constexpr const char* GeneralSection = "GENERAL";
 inline constexpr const char* LocationKey = "sLocation";
 inline constexpr const char* ParamsSection = "PARAMETRES";
 inline constexpr const char* DefaultLocation = "Game\\dunmark_x1\\dunmark_x1.exe";
-// Values are read into a 2048-byte buffer, terminator included.
+// Values are read into a buffer of ProfileBufferSize bytes (profile.h), terminator included.
 inline constexpr std::size_t MaxLocationLength = 2047;
 
 struct Settings {

@@ -1,17 +1,11 @@
 #include "core/windows_command_line.h"
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
 std::vector<std::string> SplitWindowsArguments(const std::string& commandLine) {
     std::vector<std::string> arguments;
     const std::size_t size = commandLine.size();
     std::size_t i = 0;
     for (;;) {
-        while (i < size && IsBlank(commandLine[i])) ++i;
+        while (i < size && IsCommandLineBlank(commandLine[i])) ++i;
         if (i >= size) break;
         std::string argument;
         bool quoted = false;
@@ -35,7 +29,7 @@ std::vector<std::string> SplitWindowsArguments(const std::string& commandLine) {
                 continue;
             }
             argument.append(backslashes, '\\');
-            if (i >= size || (!quoted && IsBlank(commandLine[i]))) break;
+            if (i >= size || (!quoted && IsCommandLineBlank(commandLine[i]))) break;
             argument += commandLine[i++];
         }
         arguments.push_back(argument);

@@ -9,4 +9,8 @@
 #include <string>
 #include <vector>
 
+// What separates words on a Windows command line, for the C runtime and for process
+// creation alike: a space or a tab.
+inline bool IsCommandLineBlank(char c) { return c == ' ' || c == '\t'; }
+
 std::vector<std::string> SplitWindowsArguments(const std::string& commandLine);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/ascii.h"
 #include "platform/backend.h"
 #include "platform/toolkit.h"
 
@@ -80,14 +81,8 @@ void TForm::Close() {
 void TForm::CloseRequested() { Close(); }
 
 TComponent* TForm::FindComponent(std::string_view name) const {
-    auto sameIgnoringCase = [name](const std::string& candidate) {
-        return candidate.size() == name.size() &&
-               std::equal(candidate.begin(), candidate.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
     for (const auto& component : components_) {
-        if (sameIgnoringCase(component->Name())) return component.get();
+        if (AsciiEqualIgnoringCase(component->Name(), name)) return component.get();
     }
     return nullptr;
 }

@@ -3,8 +3,9 @@
 // that double as click areas, a timer, a media player, an initialisation-file class and a
 // worker thread whose completion runs on the UI thread.
 //
-// Screens use only this header and os.h. Each platform supplies the functions declared in
-// backend.h; no platform type appears here.
+// Of the platform, screens see this header and os.h only (the rules they apply come from
+// core/). Each platform supplies the functions declared in backend.h; no platform type
+// appears here.
 
 #include <bitset>
 #include <cstdint>
@@ -226,10 +227,10 @@ public:
     std::uint32_t Length();
     bool IsOpen() const { return device_ != nullptr; }
 
-    // Called by the platform on the UI thread when a play request ends.
-    void Notify(TMPNotifyValue value);
-
 private:
+    // The end of a play request, from the completion Play hands to the media device: on
+    // the UI thread, once per play.
+    void Notify(TMPNotifyValue value);
     void RequireOpen() const;
     std::unique_ptr<backend::MediaDevice> device_;
     TMPNotifyValue notifyValue_ = TMPNotifyValue::nvSuccessful;
@@ -290,6 +291,8 @@ public:
     int Top() const { return top_; }
     bool Visible() const { return visible_; }
     TColor Color = clBtnFace;
+    // Set by the screens; changes nothing, since every backend paints a form whole in one
+    // step (through a back buffer where the system would otherwise show it half drawn).
     bool DoubleBuffered = false;
 
     TNotifyEvent OnCreate;
@@ -331,7 +334,6 @@ public:
     void KeyDown(std::uint16_t key, TShiftState shift);
     void KeyUp(std::uint16_t key, TShiftState shift);
     void CloseRequested();
-    backend::NativeWindow* Native() const { return native_; }
 
     // --- Called by the application ---
     void Create();   // makes the window (hidden) and runs OnCreate
@@ -381,7 +383,8 @@ public:
     // Shows the main form, runs the event loop until the main form closes, then destroys
     // the forms, last created first.
     void Run();
-    // Run in three steps, for tests that drive the loop themselves.
+    // Run without its loop, for tests that drive the loop themselves: StartRunning shows
+    // the main form, Shutdown destroys the forms.
     void StartRunning();
     void Shutdown();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/ascii.h"
 #include "platform/os.h"
 #include "platform/headless/state.h"
 
@@ -12,10 +13,7 @@ using headless::GetState;
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+std::string Lower(std::string text) { return AsciiLowered(std::move(text)); }
 
 }  // namespace
 
@@ -69,11 +67,11 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     return true;
 }
 
+// Key by key, as Windows writes.
 bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
-    for (const ProfileEntry& entry : entries) {
-        if (!WriteProfileString(path, entry.section, entry.key, entry.value)) return false;
-    }
-    return true;
+    return WriteKeyByKey(entries, [&path](const std::string& section, const std::string& key, const std::string& value) {
+        return WriteProfileString(path, section, key, value);
+    });
 }
 
 std::string DisplayPath(const std::string& path) { return path; }

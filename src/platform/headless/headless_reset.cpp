@@ -14,32 +14,11 @@ void Reset() {
         state.discardPosted = true;
         state.changed.notify_all();
         state.changed.wait(lock, [&] { return state.liveWorkers == 0; });
-        state.posted.clear();
-        state.started.clear();
-        state.failNextStart.clear();
-        state.gamesEnded = 0;
+        static_cast<SharedState&>(state) = SharedState{};
         state.discardPosted = false;
     }
-    state.now = 0;
-    state.quitRequested = false;
-    state.screenWidth = 1024;
-    state.screenHeight = 768;
     timers::Clear();
-    state.errorBoxes.clear();
-    state.errorBoxHook = nullptr;
-    state.keys = {};
-    state.executablePath = "C:\\Launcher\\zembra.exe";
-    state.directoryEntries.clear();
-    state.files.clear();
-    state.createdDirectories.clear();
-    state.registeredFonts.clear();
-    state.profiles.clear();
-    state.refuseProfileWrites = false;
-    state.mediaLog.clear();
-    state.mediaOpenFailures.clear();
-    state.mediaLength = 1000;
-    state.mediaPosition = 0;
-    state.pendingPlays.clear();
+    static_cast<UiState&>(state) = UiState{};
 }
 
 }  // namespace headless

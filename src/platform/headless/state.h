@@ -31,8 +31,8 @@ struct PendingPlay {
     const void* device = nullptr;
 };
 
-struct State {
-    // UI side (touched only by the test's thread)
+// What only the test's thread touches, with the values every test starts from.
+struct UiState {
     std::uint64_t now = 0;
     bool quitRequested = false;
     int screenWidth = 1024, screenHeight = 768;
@@ -52,16 +52,22 @@ struct State {
     std::uint32_t mediaLength = 1000;
     std::uint32_t mediaPosition = 0;
     std::vector<PendingPlay> pendingPlays;
+};
 
-    // Shared with worker threads (guarded by mutex)
-    std::mutex mutex;
-    std::condition_variable changed;
+// What worker threads share with the test's thread (guarded by State::mutex), with the
+// values every test starts from.
+struct SharedState {
     std::deque<std::function<void()>> posted;
     std::vector<StartedProcess> started;
     std::string failNextStart;
     std::uint64_t gamesEnded = 0;
+};
+
+struct State : UiState, SharedState {
+    std::mutex mutex;
+    std::condition_variable changed;
     int liveWorkers = 0;
-    bool discardPosted = false;
+    bool discardPosted = false;  // set while Reset waits for the workers to finish
 };
 
 State& GetState();

@@ -4,6 +4,8 @@
 
 #include "platform/sdl/sdl_keys.h"
 
+#include "platform/toolkit.h"
+
 namespace sdl {
 
 std::uint16_t VirtualKey(SDL_Keycode key) {
@@ -15,7 +17,7 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
     case SDLK_BACKSPACE: return 0x08;
     case SDLK_TAB: return 0x09;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_KP_ENTER: return vkReturn;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return 0x10;
     case SDLK_LCTRL:
@@ -24,8 +26,8 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
     case SDLK_RALT: return 0x12;
     case SDLK_PAUSE: return 0x13;
     case SDLK_CAPSLOCK: return 0x14;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_SPACE: return 0x20;
+    case SDLK_ESCAPE: return vkEscape;
+    case SDLK_SPACE: return vkSpace;
     case SDLK_PAGEUP: return 0x21;
     case SDLK_PAGEDOWN: return 0x22;
     case SDLK_END: return 0x23;
@@ -43,7 +45,7 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
     case SDLK_KP_PERIOD: return 0x6E;
     case SDLK_KP_DIVIDE: return 0x6F;
     case SDLK_NUMLOCKCLEAR: return 0x90;
-    case SDLK_SCROLLLOCK: return 0x91;
+    case SDLK_SCROLLLOCK: return vkScroll;
     default: return 0;
     }
 }

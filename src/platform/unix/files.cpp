@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/ascii.h"
 #include "core/profile_text.h"
 #include "platform/backend.h"
 #include "platform/os.h"
@@ -60,8 +61,7 @@ std::vector<std::string> ListDirectory(const std::string& pattern) {
     // Windows's usual file system lists a folder in name order, letter case aside (it
     // compares upper-cased names), and players number their music files expecting it.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-        auto less = [&](char x, char y) { return upper(x) < upper(y); };
+        auto less = [](unsigned char x, unsigned char y) { return AsciiUpper(x) < AsciiUpper(y); };
         if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
         if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
         return a < b;

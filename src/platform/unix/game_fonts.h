@@ -12,6 +12,7 @@
 // every run with the same folders and configuration uses the same file. The launcher
 // never removes it: the game, and the programs it starts, may read it after the launcher
 // has ended.
+// Calls beyond POSIX: none.
 
 #include <string>
 #include <vector>

@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <optional>
 
+#include "core/ascii.h"
 #include "platform/unix/unix_path.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::wstring UpperCased(const std::string& name) {
     std::wstring upper;
     const locale_t utf8 = Utf8Locale();
     if (!utf8) {
-        for (unsigned char c : name) upper += static_cast<wchar_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        for (unsigned char c : name) upper += static_cast<wchar_t>(AsciiUpper(c));
         return upper;
     }
     const locale_t previous = uselocale(utf8);

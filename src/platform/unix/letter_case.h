@@ -3,6 +3,7 @@
 // is written in; a copied CD often has GAME/Dunmark_X1/DUNMARK_X1.EXE where the settings
 // say Game\dunmark_x1\dunmark_x1.exe. Everything the launcher hands to the file system
 // goes through SystemPath, so the Linux build finds the same files.
+// Calls beyond POSIX: none; it asks for glibc's C.UTF-8 locale by name.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Paths in the settings file and in the screens use "\" as on Windows; the file system
 // here wants "/". Every place that hands a path to the system goes through this.
+// Calls beyond POSIX: none (plain C++).
 
 #include <algorithm>
 #include <string>

@@ -42,7 +42,8 @@ constexpr UINT WM_ZEMBRA_WAKE = WM_APP + 2;
 // App window: pass its activation on to the form.
 constexpr UINT WM_ZEMBRA_FORWARD_ACTIVATION = WM_APP + 10;
 
-win32::State& S() { return win32::GetState(); }
+// The backend's one state (win32_backend.h).
+win32::State& BackendState() { return win32::GetState(); }
 
 // --- Timers (the schedule is timer_queue.cpp's) ---
 
@@ -53,13 +54,13 @@ DWORD MillisecondsUntilNextDue() {
 }
 
 void RearmModalTick() {
-    if (S().foreignModalDepth == 0 || !S().helperWindow) return;
+    if (BackendState().foreignModalDepth == 0 || !BackendState().helperWindow) return;
     DWORD ms = MillisecondsUntilNextDue();
     if (ms == INFINITE) {
-        KillTimer(S().helperWindow, ModalTickTimerId);
+        KillTimer(BackendState().helperWindow, ModalTickTimerId);
         return;
     }
-    SetTimer(S().helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
+    SetTimer(BackendState().helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
 }
 
 void FireDueTimers() { timers::FireDue(backend::Now()); }
@@ -82,8 +83,8 @@ void RunSyncRequest(SyncRequest* request) {
 // The settings are saved before this returns, since Windows may end the process as soon
 // as it has; also when an error box is open and its handler has not returned yet.
 void EndSession() {
-    if (S().sessionEnded || !Application) return;
-    S().sessionEnded = true;
+    if (BackendState().sessionEnded || !Application) return;
+    BackendState().sessionEnded = true;
     Application->EndSession();
 }
 
@@ -156,11 +157,11 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void CreateAppWindow(const std::wstring& title) {
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    S().appWindow = CreateWindowExW(0, S().appWindowClass.c_str(), title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
-                                  nullptr, S().instance, nullptr);
-    if (!S().appWindow) win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
-    SendMessageW(S().appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(S().largeIcon));
-    SendMessageW(S().appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(S().smallIcon));
+    BackendState().appWindow = CreateWindowExW(0, BackendState().appWindowClass.c_str(), title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
+                                  nullptr, BackendState().instance, nullptr);
+    if (!BackendState().appWindow) win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
+    SendMessageW(BackendState().appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BackendState().largeIcon));
+    SendMessageW(BackendState().appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(BackendState().smallIcon));
 }
 
 void EndTimerPeriod() { timeEndPeriod(1); }
@@ -172,7 +173,7 @@ namespace win32 {
 void FatalError(const std::string& what) {
     std::wstring text = Widen(what);
     std::fprintf(stderr, "%s\n", what.c_str());
-    MessageBoxW(nullptr, text.c_str(), S().productName.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, text.c_str(), BackendState().productName.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }
 
@@ -183,16 +184,27 @@ State& GetState() {
 
 std::wstring WindowClassName(const wchar_t* role) {
     std::wstring name;
-    for (wchar_t c : S().productName) {
+    for (wchar_t c : BackendState().productName) {
         if (c != L' ') name += c;
     }
     return name + role;
 }
 
-void RegisterWindowClass(const WNDCLASSEXW& windowClass) {
+std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT style) {
+    std::wstring name = WindowClassName(role);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = BackendState().instance;
+    windowClass.hIcon = BackendState().largeIcon;
+    windowClass.hIconSm = BackendState().smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass)) {
         FatalError("Unable to register a window class: " + SystemErrorText(GetLastError()));
     }
+    return name;
 }
 
 std::string SystemErrorText(DWORD code) {
@@ -209,13 +221,13 @@ std::string SystemErrorText(DWORD code) {
 }
 
 void EnterForeignModalLoop() {
-    ++S().foreignModalDepth;
+    ++BackendState().foreignModalDepth;
     RearmModalTick();
 }
 
 void LeaveForeignModalLoop() {
-    if (S().foreignModalDepth > 0 && --S().foreignModalDepth == 0 && S().helperWindow) {
-        KillTimer(S().helperWindow, ModalTickTimerId);
+    if (BackendState().foreignModalDepth > 0 && --BackendState().foreignModalDepth == 0 && BackendState().helperWindow) {
+        KillTimer(BackendState().helperWindow, ModalTickTimerId);
     }
 }
 
@@ -233,9 +245,9 @@ void TrackForeignModalLoop(UINT message) {
 }
 
 void ShowAppWindow() {
-    if (S().appWindowShown || !S().appWindow) return;
-    S().appWindowShown = true;
-    ShowWindow(S().appWindow, SW_SHOWNA);
+    if (BackendState().appWindowShown || !BackendState().appWindow) return;
+    BackendState().appWindowShown = true;
+    ShowWindow(BackendState().appWindow, SW_SHOWNA);
 }
 
 }  // namespace win32
@@ -243,54 +255,38 @@ void ShowAppWindow() {
 namespace backend {
 
 void Initialize(const std::string& title) {
-    S().instance = GetModuleHandleW(nullptr);
-    S().productName = win32::Widen(title);
-    S().appWindowClass = win32::WindowClassName(L"App");
-    S().helperWindowClass = win32::WindowClassName(L"Helper");
+    BackendState().instance = GetModuleHandleW(nullptr);
+    BackendState().productName = win32::Widen(title);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    S().frequency = frequency.QuadPart;
+    BackendState().frequency = frequency.QuadPart;
     // Precise waits for the ticks; undone when the process ends.
     if (timeBeginPeriod(1) == TIMERR_NOERROR) std::atexit(EndTimerPeriod);
 
-    S().largeIcon = static_cast<HICON>(LoadImageW(S().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+    BackendState().largeIcon = static_cast<HICON>(LoadImageW(BackendState().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    S().smallIcon = static_cast<HICON>(LoadImageW(S().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+    BackendState().smallIcon = static_cast<HICON>(LoadImageW(BackendState().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
 
-    WNDCLASSEXW appClass{};
-    appClass.cbSize = sizeof appClass;
-    appClass.lpfnWndProc = AppWindowProc;
-    appClass.hInstance = S().instance;
-    appClass.hIcon = S().largeIcon;
-    appClass.hIconSm = S().smallIcon;
-    appClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    appClass.lpszClassName = S().appWindowClass.c_str();
-    win32::RegisterWindowClass(appClass);
-
-    WNDCLASSEXW helperClass{};
-    helperClass.cbSize = sizeof helperClass;
-    helperClass.lpfnWndProc = HelperWindowProc;
-    helperClass.hInstance = S().instance;
-    helperClass.lpszClassName = S().helperWindowClass.c_str();
-    win32::RegisterWindowClass(helperClass);
+    BackendState().appWindowClass = win32::RegisterWindowClass(L"App", AppWindowProc);
+    BackendState().helperWindowClass = win32::RegisterWindowClass(L"Helper", HelperWindowProc);
 
     win32::RegisterFormClass();
 
-    CreateAppWindow(S().productName);
-    S().helperWindow = CreateWindowExW(0, S().helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, S().instance,
+    CreateAppWindow(BackendState().productName);
+    BackendState().helperWindow = CreateWindowExW(0, BackendState().helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, BackendState().instance,
                                      nullptr);
-    if (!S().helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
+    if (!BackendState().helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
 }
 
 void RunLoop() {
     MSG message;
-    while (!S().quit) {
+    while (!BackendState().quit) {
         FireDueTimers();
-        while (!S().quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!BackendState().quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 if (Application) Application->Terminate();
-                S().quit = true;
+                BackendState().quit = true;
                 break;
             }
             TranslateMessage(&message);
@@ -298,26 +294,26 @@ void RunLoop() {
             // A stream of input must not hold back the ticks.
             FireDueTimers();
         }
-        if (S().quit) break;
+        if (BackendState().quit) break;
         MsgWaitForMultipleObjectsEx(0, nullptr, MillisecondsUntilNextDue(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     // A request made before the loop ends it at once; one that has ended it is used up.
-    S().quit = false;
+    BackendState().quit = false;
 }
 
 void QuitLoop() {
-    S().quit = true;
-    if (S().helperWindow) PostMessageW(S().helperWindow, WM_ZEMBRA_WAKE, 0, 0);
+    BackendState().quit = true;
+    if (BackendState().helperWindow) PostMessageW(BackendState().helperWindow, WM_ZEMBRA_WAKE, 0, 0);
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
     std::wstring wideText = win32::Widen(text);
     std::wstring wideTitle = win32::Widen(title);
     HWND owner = GetActiveWindow();
-    if (!owner || (owner != S().appWindow && GetWindow(owner, GW_OWNER) != S().appWindow)) {
+    if (!owner || (owner != BackendState().appWindow && GetWindow(owner, GW_OWNER) != BackendState().appWindow)) {
         owner = win32::LastActiveFormWindow();
     }
-    if (!owner) owner = S().appWindow;
+    if (!owner) owner = BackendState().appWindow;
     win32::EnterForeignModalLoop();
     int result = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     DWORD error = GetLastError();
@@ -340,7 +336,7 @@ std::uint64_t Now() {
     QueryPerformanceCounter(&counter);
     // In two steps, so that the product cannot overflow.
     const auto ticks = static_cast<std::uint64_t>(counter.QuadPart);
-    const auto frequency = static_cast<std::uint64_t>(S().frequency);
+    const auto frequency = static_cast<std::uint64_t>(BackendState().frequency);
     return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
 }
 
@@ -372,7 +368,7 @@ void StartThread(std::function<void()> body) {
 void Synchronize(const std::function<void()>& work) {
     SyncRequest request{&work, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     if (!request.done) throw Exception(win32::SystemErrorText(GetLastError()));
-    if (!PostMessageW(S().helperWindow, WM_ZEMBRA_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&request))) {
+    if (!PostMessageW(BackendState().helperWindow, WM_ZEMBRA_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&request))) {
         DWORD error = GetLastError();
         CloseHandle(request.done);
         throw Exception(win32::SystemErrorText(error));

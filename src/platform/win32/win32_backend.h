@@ -79,8 +79,9 @@ LRESULT Guarded(Body body) {
 // A window class of this program: the product's name without blanks, then the role
 // ("App", "Form"...), so that classes of two programs never meet.
 std::wstring WindowClassName(const wchar_t* role);
-// Registers a window class; failing is fatal.
-void RegisterWindowClass(const WNDCLASSEXW& windowClass);
+// Registers the program's window class for a role (WindowClassName), with the program's
+// icon and the arrow cursor, and returns its name; failing is fatal.
+std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT style = 0);
 
 // The program's UTF-8 text as the UTF-16 of the wide system calls, and back
 // (win32_text.cpp); an empty string stays empty.

@@ -93,8 +93,8 @@ namespace backend {
 
 std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
                               const std::string& defaultValue) {
-    // At most 2047 characters come back, as the settings expect.
-    wchar_t buffer[2048];
+    // At most one character less than the buffer comes back, as the settings expect.
+    wchar_t buffer[ProfileBufferSize];
     DWORD length = GetPrivateProfileStringW(win32::Widen(section).c_str(), win32::Widen(key).c_str(),
                                             win32::Widen(defaultValue).c_str(), buffer, sizeof buffer / sizeof buffer[0],
                                             win32::Widen(path).c_str());
@@ -109,10 +109,9 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
 
 // The system writes key by key; each key is its own change of the file.
 bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
-    for (const ProfileEntry& entry : entries) {
-        if (!WriteProfileString(path, entry.section, entry.key, entry.value)) return false;
-    }
-    return true;
+    return WriteKeyByKey(entries, [&path](const std::string& section, const std::string& key, const std::string& value) {
+        return WriteProfileString(path, section, key, value);
+    });
 }
 
 std::string DisplayPath(const std::string& path) { return path; }

@@ -25,7 +25,8 @@ namespace {
 
 constexpr UINT WM_ZEMBRA_CAPTURE_LOST = WM_APP + 20;
 
-win32::State& S() { return win32::GetState(); }
+// The backend's one state (win32_backend.h).
+win32::State& BackendState() { return win32::GetState(); }
 
 backend::NativeWindow* WindowData(HWND hwnd) {
     return reinterpret_cast<backend::NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -45,14 +46,14 @@ using FontKey = std::tuple<std::string, int, BYTE, int>;
 HFONT FontFor(const TFont& font, int averageWidth = 0) {
     const BYTE charset = font.Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
     FontKey key{font.Name, font.Height, charset, averageWidth};
-    auto it = S().fonts.find(key);
-    if (it != S().fonts.end()) return it->second;
+    auto it = BackendState().fonts.find(key);
+    if (it != BackendState().fonts.end()) return it->second;
     std::wstring face = win32::Widen(font.Name);
     if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
     HFONT handle = CreateFontW(-font.Height, averageWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
                                averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                face.c_str());
-    S().fonts.emplace(key, handle);
+    BackendState().fonts.emplace(key, handle);
     return handle;
 }
 
@@ -149,9 +150,9 @@ private:
     // for; rather than cut the caption off, draw it with condensed glyphs, as wide as fit.
     void SqueezeToFit(const TFont& font, const std::wstring& text, int width) {
         auto key = std::make_tuple(font.Name, font.Height, text, width);
-        auto known = S().squeezedWidths.find(key);
-        int averageWidth = known != S().squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
-        S().squeezedWidths.emplace(key, averageWidth);
+        auto known = BackendState().squeezedWidths.find(key);
+        int averageWidth = known != BackendState().squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
+        BackendState().squeezedWidths.emplace(key, averageWidth);
         if (averageWidth > 0) {
             if (HFONT condensed = FontFor(font, averageWidth)) SelectObject(dc_, condensed);
         }
@@ -326,22 +327,12 @@ LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 namespace win32 {
 
 void RegisterFormClass() {
-    S().formWindowClass = WindowClassName(L"Form");
-    WNDCLASSEXW formClass{};
-    formClass.cbSize = sizeof formClass;
-    formClass.style = CS_DBLCLKS;
-    formClass.lpfnWndProc = FormWindowProc;
-    formClass.hInstance = S().instance;
-    formClass.hIcon = S().largeIcon;
-    formClass.hIconSm = S().smallIcon;
-    formClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    formClass.lpszClassName = S().formWindowClass.c_str();
-    RegisterWindowClass(formClass);
+    BackendState().formWindowClass = RegisterWindowClass(L"Form", FormWindowProc, CS_DBLCLKS);
 }
 
 HWND LastActiveFormWindow() {
     backend::NativeWindow* last =
-        S().windows.Active([](const backend::NativeWindow* window) { return IsWindowVisible(window->hwnd) != FALSE; });
+        BackendState().windows.Active([](const backend::NativeWindow* window) { return IsWindowVisible(window->hwnd) != FALSE; });
     return last ? last->hwnd : nullptr;
 }
 
@@ -350,37 +341,37 @@ HWND LastActiveFormWindow() {
 namespace backend {
 
 NativeWindow* CreateNativeWindow(TForm& form) {
-    NativeWindow* window = S().windows.Add(form);
+    NativeWindow* window = BackendState().windows.Add(form);
     RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     std::wstring caption = win32::Widen(form.Caption());
-    HWND hwnd = CreateWindowExW(0, S().formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
-                                frame.bottom - frame.top, S().appWindow, nullptr, S().instance, window);
+    HWND hwnd = CreateWindowExW(0, BackendState().formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
+                                frame.bottom - frame.top, BackendState().appWindow, nullptr, BackendState().instance, window);
     if (!hwnd) {
         DWORD error = GetLastError();
-        S().windows.Remove(window);
+        BackendState().windows.Remove(window);
         win32::FatalError("Unable to create a window: " + win32::SystemErrorText(error));
     }
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(S().largeIcon));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(S().smallIcon));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BackendState().largeIcon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(BackendState().smallIcon));
     return window;
 }
 
 void DestroyNativeWindow(NativeWindow* window) {
     if (!window) return;
-    S().windows.MarkHidden(window);  // no longer a candidate for the active form
+    BackendState().windows.MarkHidden(window);  // no longer a candidate for the active form
     window->captured = false;
     // From here on the window's messages no longer reach the form.
     SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
     if (GetCapture() == window->hwnd) ReleaseCapture();
     DestroyWindow(window->hwnd);
     FreeBuffer(window);
-    S().windows.Remove(window);
+    BackendState().windows.Remove(window);
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
     win32::ShowAppWindow();
-    S().windows.MarkShown(window);
+    BackendState().windows.MarkShown(window);
     SetWindowPos(window->hwnd, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     // Keys go to the form on show.
     SetForegroundWindow(window->hwnd);
@@ -390,7 +381,7 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
 }
 
 void HideNativeWindow(NativeWindow* window) {
-    S().windows.MarkHidden(window);
+    BackendState().windows.MarkHidden(window);
     ShowWindow(window->hwnd, SW_HIDE);
 }
 

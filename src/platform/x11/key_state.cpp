@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/os.h"
+#include "platform/toolkit.h"
 #include "platform/unix/report.h"
 
 namespace {
@@ -93,15 +94,15 @@ KeySym KeySymFor(int virtualKey) {
     if (virtualKey >= 'A' && virtualKey <= 'Z') return XK_a + (virtualKey - 'A');
     if (virtualKey >= '0' && virtualKey <= '9') return XK_0 + (virtualKey - '0');
     switch (virtualKey) {
-    case 0x0D: return XK_Return;
-    case 0x1B: return XK_Escape;
-    case 0x20: return XK_space;
+    case vkReturn: return XK_Return;
+    case vkEscape: return XK_Escape;
+    case vkSpace: return XK_space;
     case 0x10: return XK_Shift_L;
     case 0x11: return XK_Control_L;
     case 0x12: return XK_Alt_L;
     case 0x14: return XK_Caps_Lock;
     case 0x90: return XK_Num_Lock;
-    case 0x91: return XK_Scroll_Lock;
+    case vkScroll: return XK_Scroll_Lock;
     default: return NoSymbol;
     }
 }
@@ -137,7 +138,7 @@ std::int16_t GetKeyState(int virtualKey) {
     }
 
     bool toggled = watch.presses[code] % 2 == 1;
-    if (virtualKey == 0x91 && watch.scrollLockIsModifier) {
+    if (virtualKey == vkScroll && watch.scrollLockIsModifier) {
         // A modifier lock has an indicator that knows the state from before we started.
         Bool on = False;
         Atom name = XInternAtom(watch.display, "Scroll Lock", False);
