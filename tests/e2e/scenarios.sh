@@ -635,7 +635,6 @@ scenario_music_and_fonts_in_any_alphabet() {
     font="$dir/Fonts/Шрифт Ελληνικά.ttf"
     /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$font" a_AlgeriusCapsNr ||
         die "could not write a copy of $original named a_AlgeriusCapsNr"
-    set_scroll_lock on || die "could not turn Scroll Lock on"
 
     drv_start_launcher "$dir" "$dir"
     opts=$(open_options_screen) || die "no options screen"
@@ -655,6 +654,8 @@ scenario_music_and_fonts_in_any_alphabet() {
     done
     press_key "$opts" Escape || die "could not press Escape on the options screen"
     win=$(wait_window "$MAIN_TITLE" 5) || die "Escape did not go back to the splash"
+    # while the launcher runs: on a stock key map it sees only the presses made then
+    set_scroll_lock on || die "could not turn Scroll Lock on"
 
     mark=$(drv_music_mark)
     rec=$E2E_TMP/music-any-alphabet.raw
@@ -681,8 +682,11 @@ scenario_escape_closing_box_keeps_launcher() {
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     mkdir -p "$dir/Music"
     printf 'not music at all\n' >"$dir/Music/bad.mp3"
-    set_scroll_lock on || die "could not turn Scroll Lock on"
     drv_start_launcher "$dir" "$dir"
+    wait_window "$MAIN_TITLE" 15 >/dev/null || die "the splash did not appear"
+    sleep 1
+    # while the launcher runs: on a stock key map it sees only the presses made then
+    set_scroll_lock on || die "could not turn Scroll Lock on"
     skip_countdown >/dev/null
     wait_game_started 15 || die "no game start within 15 s of Enter"
     drv_error_box 15 || die "no error box for the bad music file within 15 s"
