@@ -47,7 +47,21 @@ esac
 # scripts/wine64 skips Debian's wrapper, which tries the 32-bit loader first.
 E2E_WINE_BIN=$E2E_REPO/scripts/wine${E2E_WINE_FLAVOUR#win}
 [[ :$PATH: == *":$E2E_WINE_BIN:"* ]] || PATH=$E2E_WINE_BIN:$PATH
-export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN PATH
+
+# Does the flavour's wine run emulated (wine32 under qemu-user, see scripts/setup.sh)?
+e2e_wine_emulated() {
+    local how=
+    [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how <"$E2E_REPO/build/deps/win32-runs" 2>/dev/null
+    [[ $how == emulated* ]]
+}
+# Emulated, a program starts and reacts several times slower (its splash shows 5 to 6 s
+# after its start instead of 0.3 s): every wait (e2e_poll) lasts E2E_WAIT_SCALE times as
+# long. What is checked stays the same.
+if [[ -z ${E2E_WAIT_SCALE:-} ]]; then
+    E2E_WAIT_SCALE=1
+    e2e_wine_emulated && E2E_WAIT_SCALE=4
+fi
+export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN E2E_WAIT_SCALE PATH
 E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$E2E_REPO/build/deps/wineprefix-$E2E_WINE_FLAVOUR}
 
 E2E_TMP=
@@ -75,10 +89,10 @@ e2e_seconds_to_ms() {
     printf '%s\n' $((10#${whole:-0} * 1000 + 10#${frac:0:3}))
 }
 
-# Runs "$@" every 20 ms until it succeeds; fails after SECONDS_MAX.
+# Runs "$@" every 20 ms until it succeeds; fails after SECONDS_MAX (times E2E_WAIT_SCALE).
 e2e_poll() {
     local end
-    end=$(($(e2e_now_ms) + $(e2e_seconds_to_ms "$1")))
+    end=$(($(e2e_now_ms) + $(e2e_seconds_to_ms "$1") * E2E_WAIT_SCALE))
     shift
     until "$@"; do
         (($(e2e_now_ms) < end)) || return 1
@@ -161,9 +175,7 @@ e2e_winpath() {
 
 # The wine.inf of the flavour's wine: the i386 root's where wine32 runs emulated in it.
 e2e_wine_inf() {
-    local how=
-    [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how <"$E2E_REPO/build/deps/win32-runs" 2>/dev/null
-    [[ $how == emulated* ]] && printf '%s' "$E2E_REPO/build/deps/i386-root"
+    e2e_wine_emulated && printf '%s' "$E2E_REPO/build/deps/i386-root"
     printf '%s\n' /usr/share/wine/wine.inf
 }
 
