@@ -37,7 +37,7 @@ in_root() { "$REPO/scripts/in-i386-root.sh" "$@"; }
 # ---- qemu-i386 from Debian 13 ------------------------------------------------
 
 fetch_qemu() {
-    [[ -x $QEMU ]] && "$QEMU" --version 2>/dev/null | grep -q '^qemu-i386 version \(9\|[1-9][0-9]\)\.' && return 0
+    [[ -x $QEMU ]] && "$QEMU" --version 2>/dev/null | grep -q '^qemu-i386 version [1-9][0-9]\.' && return 0
     local apt=$DEPS/qemu-apt
     rm -rf "$apt" "$QEMU_DIR"
     mkdir -p "$apt"/{lists/partial,cache/archives/partial,parts,preferences,download} "$QEMU_DIR"
@@ -114,7 +114,7 @@ install_root_packages() {
             in_root /usr/bin/apt-get clean
     } >"$DEPS/i386-root-packages.log" 2>&1 ||
         { log "installing wine32 in the root failed, see $DEPS/i386-root-packages.log"; return 1; }
-    add_wineserver64 || return 1
+    add_wineserver64 || { log "cannot add wine64's wineserver to the root"; return 1; }
     # Debian's wine finds no zlib1.dll of its own in the root; without it "Library zlib1.dll
     # ... not found" stops every program
     local pe=$ROOT/usr/lib/i386-linux-gnu/wine/i386-windows
