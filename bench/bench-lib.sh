@@ -4,7 +4,10 @@
 # the screen (screen_wait.c), with its peak memory and CPU time.
 #
 #   source bench/bench-lib.sh
-#   bench_tools OUT                     builds screen_wait into OUT
+#   bench_packages PKG...               installs those Debian packages not installed yet
+#                                       (as root)
+#   bench_build TARGET...               configures the linux preset and builds TARGETs
+#   bench_tools OUT                     builds screen_wait and minimal_sdl_window into OUT
 #   bench_desktop                       Xvfb, openbox, a PulseAudio null sink and a
 #                                       session bus, as on a player's desktop
 #   trap bench_cleanup EXIT             stops them all
@@ -28,10 +31,29 @@ BENCH_ROOT_RGB=0,255,0
 BENCH_PID=
 BENCH_STARTED_MS=
 
+bench_packages() {
+    local p missing=()
+    for p in "$@"; do
+        dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    ((${#missing[@]})) || return 0
+    echo "installing: ${missing[*]}" >&2
+    apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+bench_build() {
+    (cd "$BENCH_REPO" && cmake --preset linux >/dev/null &&
+        cmake --build --preset linux -j2 --target "$@" >/dev/null)
+}
+
 bench_tools() {
     BENCH_OUT=$1
     mkdir -p "$BENCH_OUT"
     cc -O2 -Wall -Wextra -Werror -o "$BENCH_OUT/screen_wait" "$BENCH_REPO/bench/screen_wait.c" -lX11
+    # shellcheck disable=SC2046  # pkg-config's flags are words
+    cc -O2 -Wall -Wextra -Werror -o "$BENCH_OUT/minimal_sdl_window" \
+        "$BENCH_REPO/bench/minimal_sdl_window.c" $(pkg-config --cflags --libs sdl2)
 }
 
 BENCH_BUS_PID=

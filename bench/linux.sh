@@ -13,13 +13,10 @@ REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUNS=${1:-5}
 OUT=$REPO/build/linux/bench
 
-cmake --preset linux >/dev/null
-cmake --build --preset linux -j2 --target zembra linux_testgame >/dev/null
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+bench_build zembra linux_testgame
 bench_tools "$OUT"
-cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_sdl_window" "$REPO/bench/minimal_sdl_window.c" \
-    $(pkg-config --cflags --libs sdl2)
 LAUNCHER=$REPO/build/linux/zembra
 GAME=$REPO/build/linux/tests/linux/linux_testgame
 

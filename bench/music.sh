@@ -10,14 +10,10 @@ REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ROUNDS=${1:-3}
 SECONDS_PLAYED=${2:-10}
 
-for p in mpg123 sox libsox-fmt-mp3 xdotool; do
-    dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' ||
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$p" >/dev/null
-done
-cmake --preset linux >/dev/null
-cmake --build --preset linux -j2 --target zembra linux_testgame >/dev/null
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+bench_packages mpg123 sox libsox-fmt-mp3 xdotool
+bench_build zembra linux_testgame
 trap bench_cleanup EXIT
 bench_desktop
 

@@ -18,22 +18,11 @@ OUT=$REPO/build/linux/bench
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg62-turbo-dev
     libx11-dev libxi-dev libfontconfig-dev libgtk-3-dev qtbase5-dev chocolate-doom
     xvfb openbox x11-xserver-utils x11-utils imagemagick python3-pil pulseaudio dbus)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "installing: ${missing[*]}" >&2
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-cmake --preset linux >/dev/null
-cmake --build --preset linux -j2 --target zembra >/dev/null
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+bench_packages "${packages[@]}"
+bench_build zembra
 bench_tools "$OUT"
-cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_sdl_window" "$REPO/bench/minimal_sdl_window.c" \
-    $(pkg-config --cflags --libs sdl2)
 cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_gtk3_window" "$REPO/bench/minimal_gtk3_window.c" \
     $(pkg-config --cflags --libs gtk+-3.0)
 c++ -O2 -fPIC -Wall -Wextra -Werror -o "$OUT/minimal_qt5_window" "$REPO/bench/minimal_qt5_window.cpp" \

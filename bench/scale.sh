@@ -16,14 +16,10 @@ ROUNDS=${1:-5}
 OUT=$REPO/build/linux/bench
 FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
-for p in fonts-dejavu-core sox libsox-fmt-mp3; do
-    dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' ||
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$p" >/dev/null
-done
-cmake --preset linux >/dev/null
-cmake --build --preset linux -j2 --target zembra >/dev/null
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+bench_packages fonts-dejavu-core sox libsox-fmt-mp3
+bench_build zembra
 bench_tools "$OUT"
 trap bench_cleanup EXIT
 bench_desktop

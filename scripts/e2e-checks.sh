@@ -26,9 +26,24 @@ scroll_lock_is() {
     [[ $state == "$1" ]]
 }
 
-# set_scroll_lock on|off: presses the key if needed (the toggle follows the
-# presses; the indicator shows it); fails when it does not turn within 2 s
+scroll_lock_is_modifier() { xmodmap -pm | grep -q 'Scroll_Lock'; }
+
+# Presses of Scroll Lock made through set_scroll_lock on this display.
+SCROLL_LOCK_PRESSES=0
+
+# set_scroll_lock on|off: presses the key if needed. Where Scroll Lock is a
+# modifier its indicator shows the toggle, and this fails when it does not
+# turn within 2 s; on a stock key map nothing shows it, and the presses made
+# here are what counts (a program that watches the key sees the presses made
+# while it watches).
 set_scroll_lock() {
-    scroll_lock_is "$1" || xdotool key Scroll_Lock
-    e2e_poll 2 scroll_lock_is "$1"
+    if scroll_lock_is_modifier; then
+        scroll_lock_is "$1" || xdotool key Scroll_Lock
+        e2e_poll 2 scroll_lock_is "$1"
+        return
+    fi
+    local want=0
+    [[ $1 == on ]] && want=1
+    ((SCROLL_LOCK_PRESSES % 2 == want)) && return 0
+    xdotool key Scroll_Lock && SCROLL_LOCK_PRESSES=$((SCROLL_LOCK_PRESSES + 1))
 }

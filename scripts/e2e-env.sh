@@ -28,6 +28,13 @@
 E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
 
+# A player's desktop with a Western Windows (English, German, French): wine takes its
+# ANSI code page from the locale, and C.UTF-8, on every Debian system, gives en-US with
+# Windows-1252, where the ANSI calls cannot spell a Cyrillic name. E2E_LOCALE picks
+# another: ru_RU.UTF-8 gives Windows-1251, but wine then needs that locale installed (or
+# made with localedef, found through LOCPATH), or it cannot name files beyond ASCII.
+export LC_ALL=${E2E_LOCALE:-C.UTF-8}
+
 # The Windows flavours setup made ready here, one a line, win32 first.
 e2e_ready_flavours() {
     sed -n 's/^\(win[0-9]*\) ready\( (.*)\)\?$/\1/p' "$E2E_REPO/build/deps/windows-flavours" 2>/dev/null
@@ -124,7 +131,11 @@ e2e_start_x() {
     DISPLAY=:$(tr -dc '0-9' <"$fdfile")
     export DISPLAY
     xset r off || { e2e_log "xset r off failed"; return 1; }
-    # Scroll Lock must be a modifier, or wine resets its toggle on every key
+}
+
+# The key map stays as a stock desktop has it, where Scroll Lock is no modifier. wine
+# needs it to be one, or it resets its toggle on every key: the wine desktop calls this.
+e2e_scroll_lock_modifier() {
     xmodmap -e "add mod3 = Scroll_Lock" || { e2e_log "xmodmap failed"; return 1; }
 }
 
@@ -232,6 +243,7 @@ e2e_warm_wine() {
 e2e_start() {
     e2e_make_tmp &&
         e2e_start_x &&
+        e2e_scroll_lock_modifier &&
         e2e_start_wm &&
         e2e_start_audio &&
         e2e_new_prefix &&

@@ -52,6 +52,8 @@ if [[ -z ${DISPLAY:-} ]]; then
     headless=1
     trap e2e_cleanup EXIT
     e2e_start_x && e2e_start_wm && e2e_start_audio
+    # wine needs Scroll Lock as a modifier; the Linux build runs on the stock key map
+    [[ $platform != windows ]] || e2e_scroll_lock_modifier
 fi
 
 cd "$DEMO"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Sets up the machine, builds everything and runs every test: core and screen tests
-# (also under ASan/UBSan), the fuzz targets over their seed corpus, the Linux build's tests
+# (also under ASan/UBSan, and under TSan for the worker and what crosses threads), the fuzz targets over their seed corpus, the Linux build's tests
 # (its platform layer, the settings file against the Windows functions, the shared
 # end-to-end scenarios), then both Windows exes and their end-to-end tests under wine: the
 # 64-bit exe, and the 32-bit exe (natively where the host runs 32-bit code, elsewhere
@@ -40,6 +40,11 @@ step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitiz
 cmake --preset native-sanitize >/dev/null
 cmake --build --preset native-sanitize -j2
 ctest --preset native-sanitize -j2
+
+step "native build and tests under ThreadSanitizer"
+cmake --preset native-tsan >/dev/null
+cmake --build --preset native-tsan -j2
+ctest --preset native-tsan -j2
 
 step "fuzz targets over their seed corpus"
 bash tests/fuzz/run.sh

@@ -35,7 +35,7 @@ TfrmMain::TfrmMain() : TForm("frmMain", "Varnholt Loader", 640, 480) {
     MediaPlayer->OnNotify = [this](TObject* sender) { MediaPlayerNotify(sender); };
     FMusicPlayer = std::make_unique<TMusicPlayerAdapter>(*MediaPlayer);
     FMusic = std::make_unique<BackgroundMusic>(*FMusicPlayer);
-    tmrProgress = Add<TTimer>("tmrProgress", 50);
+    tmrProgress = Add<TTimer>("tmrProgress", Countdown::TickMs);
     tmrProgress->OnTimer = [this](TObject* sender) { tmrProgressTimer(sender); };
     tmrProgress->SetEnabled(true);
 
@@ -50,7 +50,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate(TObject*) {
-    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), os::IsLeadByte));
+    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), NoLeadBytes, os::ColonsInNames()));
     Settings settings = LoadSettings(*IniFile);
     Location = settings.Location;
     Params = settings.Params;
@@ -100,11 +100,11 @@ void TfrmMain::tmrProgressTimer(TObject*) {
 }
 
 void TfrmMain::Launch() {
-    tmrProgress->SetInterval(500);
+    tmrProgress->SetInterval(Countdown::MusicStepMs);
     // The worker frees itself once ExecuteTerminate has run.
     std::string commandLine = BuildCommandLine(Location, Params, os::FileExists);
-    std::optional<std::string> folder =
-        GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders());
+    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes,
+                                                             os::SlashSeparatesFolders(), os::ColonsInNames());
     new TExecute(std::move(commandLine), std::move(folder), [this](TObject* sender) { ExecuteTerminate(sender); });
 }
 

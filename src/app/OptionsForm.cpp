@@ -2,6 +2,7 @@
 
 #include "OptionsForm.h"
 
+#include <array>
 #include <string>
 
 #include "MainGorm.h"
@@ -16,7 +17,7 @@ constexpr int RowCount = ParamCount;
 int RowTop(int row) { return 96 + 32 * (row - 1); }
 
 // The row captions, by row; row 8 keeps its trailing space.
-const char* const RowCaptions[RowCount] = {
+constexpr std::array RowCaptions{
     "Убрать заставку",
     "Выключить музыку",
     "Выключить ландшафтные звуки",
@@ -27,6 +28,16 @@ const char* const RowCaptions[RowCount] = {
     "Воспроизводить звук синхронно ",
     "NoSC",
 };
+static_assert(RowCaptions.size() == RowCount, "one caption for each switch");
+
+// Creation order is stacking order, and where these overlap the order decides which
+// one lies on top: the "off" check boxes and the click areas of the rows before the last,
+// which is made after the heading.
+constexpr int LastRow = RowCount;
+constexpr std::array OffBoxOrder{1, 2, 3, 4, 8, 5, 6, 7};
+constexpr std::array ClickAreaOrder{1, 5, 6, 7, 4, 3, 8, 2};
+static_assert(OffBoxOrder.size() == LastRow - 1 && ClickAreaOrder.size() == LastRow - 1,
+              "every row before the last in each stacking order");
 
 const TFont RowFont{"a_AlgeriusCapsNr", 19, clWhite, true};
 const TFont HeadingFont{"a_AlgeriusCapsNr", 27, clBlack, true};
@@ -64,9 +75,9 @@ TfrmAdditional::TfrmAdditional() : TForm("frmAdditional", "Varnholt Loader - Opt
     for (int row = 1; row <= RowCount; ++row) addImage(RowName("imgBtn", row, "On"), 97, RowTop(row), 25, 25, checkOn);
     imgBtnOk = addImage("imgBtnOk", 122, 410, 115, 37, TPicture::FromResource("BTN_OK"));
     imgBtnCancel = addImage("imgBtnCancel", 262, 410, 115, 37, TPicture::FromResource("BTN_CANCEL"));
-    for (int row : {1, 2, 3, 4, 8, 5, 6, 7}) addImage(RowName("imgBtn", row, "Off"), 96, RowTop(row), 25, 25, checkOff);
-    for (int row = 1; row <= 8; ++row) addRowCaption(row);
-    for (int row : {1, 5, 6, 7, 4, 3, 8, 2}) addRowArea(row);
+    for (int row : OffBoxOrder) addImage(RowName("imgBtn", row, "Off"), 96, RowTop(row), 25, 25, checkOff);
+    for (int row = 1; row < LastRow; ++row) addRowCaption(row);
+    for (int row : ClickAreaOrder) addRowArea(row);
     lblBtnOk = Add<TLabel>("lblBtnOk", 122, 410, 115, 33);
     lblBtnCancel = Add<TLabel>("lblBtnCancel", 262, 410, 115, 33);
     lblCaption = Add<TLabel>("lblCaption", 96, 24, 457, 49);
@@ -74,11 +85,11 @@ TfrmAdditional::TfrmAdditional() : TForm("frmAdditional", "Varnholt Loader - Opt
     lblCaption->Font = HeadingFont;
     lblCaption->Alignment = TAlignment::taCenter;
     lblCaption->VerticallyCentred = true;
-    addImage("imgBtn9Off", 96, RowTop(9), 25, 25, checkOff);
-    addRowCaption(9);
+    addImage(RowName("imgBtn", LastRow, "Off"), 96, RowTop(LastRow), 25, 25, checkOff);
+    addRowCaption(LastRow);
     imgBtnClose = addImage("imgBtnClose", 402, 410, 115, 37, TPicture::FromResource("BTN_CLOSE"));
     lblBtnClose = Add<TLabel>("lblBtnClose", 402, 410, 115, 33);
-    addRowArea(9);
+    addRowArea(LastRow);
 
     lblBtnOk->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnOkMouseDown(s, b, sh, x, y); };
     lblBtnOk->OnClick = [this](TObject* s) { lblBtnOkClick(s); };

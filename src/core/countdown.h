@@ -1,11 +1,16 @@
 #pragma once
-// The splash countdown: the progress strip grows 6 pixels a tick up to 462, and the
-// tick that fills it launches the game.
+// The splash countdown: a tick every TickMs, the progress strip grows Step pixels a tick up
+// to Full, and the tick that fills it launches the game. After the launch the same timer
+// follows the music, every MusicStepMs.
 
 class Countdown {
 public:
+    static constexpr unsigned TickMs = 50;
     static constexpr int Step = 6;
     static constexpr int Full = 462;
+    static constexpr int Ticks = (Full + Step - 1) / Step;  // the launching tick's number
+    static constexpr unsigned LengthMs = Ticks * TickMs;     // from the first frame to the launch
+    static constexpr unsigned MusicStepMs = 500;
 
     enum class TickResult {
         OpenOptions,  // Space was held: the options screen takes over, progress back to 0

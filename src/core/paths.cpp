@@ -4,7 +4,7 @@
 
 bool NoLeadBytes(unsigned char) { return false; }
 
-std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte, bool slashSeparates) {
+std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte, bool slashSeparates, bool colonsInNames) {
     // Mark the bytes that are the second half of a double-byte character.
     std::vector<bool> trail(path.size(), false);
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -16,7 +16,12 @@ std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte, bool s
     auto isBackslashAt = [&](std::size_t i) {
         return !trail[i] && (path[i] == '\\' || (slashSeparates && path[i] == '/'));
     };
-    auto isSeparatorAt = [&](std::size_t i) { return isBackslashAt(i) || (!trail[i] && path[i] == ':'); };
+    auto isDriveLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto isColonAt = [&](std::size_t i) {
+        if (trail[i] || path[i] != ':') return false;
+        return !colonsInNames || (i == 1 && isDriveLetter(path[0]));
+    };
+    auto isSeparatorAt = [&](std::size_t i) { return isBackslashAt(i) || isColonAt(i); };
 
     std::size_t p = 0;  // 1-based position of the last separator, 0 for none
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -60,8 +65,9 @@ ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists) {
 }
 
 std::optional<std::string> GameWorkingDirectory(std::string_view commandLine, FileTest fileExists,
-                                                LeadByteTest isLeadByte, bool slashSeparates) {
-    std::string directory = DirectoryPart(FindProgram(commandLine, fileExists).path, isLeadByte, slashSeparates);
+                                                LeadByteTest isLeadByte, bool slashSeparates, bool colonsInNames) {
+    std::string directory =
+        DirectoryPart(FindProgram(commandLine, fileExists).path, isLeadByte, slashSeparates, colonsInNames);
     if (directory.empty()) return std::nullopt;
     return directory;
 }

@@ -6,7 +6,14 @@
 #include <string>
 #include <string_view>
 
-// Answers whether a byte starts a double-byte character in the ANSI code page.
+// Paths reach these rules as UTF-8, on every system: the Windows backend turns what the
+// system gives (the executable's path, zembra.ini's ANSI text, folder listings) into UTF-8
+// at its calls. No byte of a UTF-8 multi-byte character is "\", "/" or ":", so UTF-8 needs
+// no lead-byte test, and the directory part of a Location converted from a double-byte
+// code page is the one the lead-byte rule gives on its ANSI bytes.
+
+// Answers whether a byte starts a double-byte character in the ANSI code page (for paths
+// still in ANSI bytes).
 using LeadByteTest = bool (*)(unsigned char byte);
 
 // For code pages without double-byte characters.
@@ -17,7 +24,10 @@ bool NoLeadBytes(unsigned char byte);
 // "C:\x.exe" -> "C:\", "C:x.exe" -> "C:", "x.exe" -> "". A separator byte that is the second
 // byte of a double-byte character is an ordinary character. With slashSeparates, "/" is a
 // separator too and counts as a backslash: "/home/p/x.exe" -> "/home/p", "/x.exe" -> "/".
-std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false);
+// With colonsInNames (a system whose file names may hold ":"), only a drive's colon, the
+// second character after a letter, separates: "Game\x\a:b.exe" -> "Game\x".
+std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false,
+                          bool colonsInNames = false);
 
 // Answers whether a path names an existing file (not a folder); a relative path is taken
 // from the launcher's working directory.
@@ -43,4 +53,5 @@ ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists);
 // starts (FindProgram), or nothing when that names no folder, so that the game starts in
 // the launcher's own working directory rather than failing on an empty one.
 std::optional<std::string> GameWorkingDirectory(std::string_view commandLine, FileTest fileExists,
-                                                LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false);
+                                                LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false,
+                                                bool colonsInNames = false);

@@ -3,22 +3,26 @@
 #include <optional>
 #include <vector>
 
+#include "profile_encoding.h"
+
 namespace {
 
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
+// A line that holds a NUL is matched by its text up to the NUL, as the system functions
+// see it, but written back as it was found, every byte of it, until its value changes.
 struct Entry {
     std::string name;
     std::optional<std::string> value;  // none: the line had no "="
+    std::string verbatim;              // the whole line when it holds a NUL
 };
 
 struct Section {
     std::string name;  // empty for the lines before the first header
     std::vector<Entry> entries;
+    std::string verbatimHeader;  // the whole header line when it holds a NUL
 };
 
 struct Document {
-    bool utf8Bom = false;
+    ProfileEncoding encoding = ProfileEncoding::Ansi;
     std::vector<Section> sections;
 };
 
@@ -49,18 +53,22 @@ std::string_view TrimRight(std::string_view text) {
 
 std::string_view Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
 
-Document Parse(std::string_view text) {
+std::string VerbatimIfNul(std::string_view line) {
+    return line.find('\0') == std::string_view::npos ? std::string() : std::string(line);
+}
+
+Document Parse(std::string_view fileText) {
     Document document;
-    if (text.substr(0, Utf8Bom.size()) == Utf8Bom) {
-        document.utf8Bom = true;
-        text.remove_prefix(Utf8Bom.size());
-    }
+    ProfileFileText decoded = DecodeProfileFile(fileText);
+    document.encoding = decoded.encoding;
+    const std::string_view text = decoded.text;
     document.sections.push_back({});
     const Entry* previous = nullptr;
     std::size_t next = 0;
     while (next < text.size()) {
         const std::size_t start = next;
         while (next < text.size() && text[next] != '\n' && text[next] != '\r') ++next;
+        const std::string verbatim = VerbatimIfNul(text.substr(start, next - start));
         // A run of line ends, blank lines included, ends this line.
         while (next < text.size() && (text[next] == '\n' || text[next] == '\r')) ++next;
         std::string_view line = Trim(text.substr(start, next - start));
@@ -69,7 +77,7 @@ Document Parse(std::string_view text) {
         if (line.front() == '[') {
             std::size_t close = line.rfind(']');
             if (close != std::string_view::npos) {
-                document.sections.push_back({std::string(UpToNul(Trim(line.substr(1, close - 1)))), {}});
+                document.sections.push_back({std::string(UpToNul(Trim(line.substr(1, close - 1)))), {}, verbatim});
                 previous = nullptr;
                 continue;
             }
@@ -83,8 +91,8 @@ Document Parse(std::string_view text) {
             value = TrimLeft(line.substr(equals + 1));
         }
         // Of consecutive entries without a name only the first is kept.
-        if (!name.empty() || !previous || !previous->name.empty()) {
-            Entry entry{std::string(UpToNul(name)), std::nullopt};
+        if (!name.empty() || !previous || !previous->name.empty() || !verbatim.empty()) {
+            Entry entry{std::string(UpToNul(name)), std::nullopt, verbatim};
             if (value) entry.value = std::string(UpToNul(*value));
             auto& entries = document.sections.back().entries;
             entries.push_back(std::move(entry));
@@ -95,16 +103,24 @@ Document Parse(std::string_view text) {
 }
 
 std::string Serialise(const Document& document) {
-    std::string text = document.utf8Bom ? std::string(Utf8Bom) : std::string();
+    std::string text;
     for (const Section& section : document.sections) {
-        if (!section.name.empty()) text += "[" + section.name + "]\r\n";
+        if (!section.verbatimHeader.empty()) {
+            text += section.verbatimHeader + "\r\n";
+        } else if (!section.name.empty()) {
+            text += "[" + section.name + "]\r\n";
+        }
         for (const Entry& entry : section.entries) {
-            text += entry.name;
-            if (entry.value) text += "=" + *entry.value;
+            if (!entry.verbatim.empty()) {
+                text += entry.verbatim;
+            } else {
+                text += entry.name;
+                if (entry.value) text += "=" + *entry.value;
+            }
             text += "\r\n";
         }
     }
-    return text;
+    return EncodeProfileFile(document.encoding, text);
 }
 
 Section* FindSection(Document& document, std::string_view name) {
@@ -159,16 +175,17 @@ std::string ProfileWrite(std::string_view fileText, std::string_view section, st
 
     Section* target = FindSection(document, TrimRight(sectionName));
     if (!target) {
-        document.sections.push_back({std::string(sectionName), {}});
+        document.sections.push_back({std::string(sectionName), {}, {}});
         target = &document.sections.back();
     }
     Entry* entry = FindEntry(*target, TrimRight(keyName));
     if (!entry) {
-        target->entries.push_back({std::string(keyName), std::nullopt});
+        target->entries.push_back({std::string(keyName), std::nullopt, {}});
         entry = &target->entries.back();
     } else if (entry->value && *entry->value == value) {
         return std::string(fileText);
     }
     entry->value = std::string(value);
+    entry->verbatim.clear();
     return Serialise(document);
 }

@@ -8,8 +8,12 @@
 // quotes ('' or "") is stripped on read. A write that changes something gives the whole
 // file again in its normal form: "[section]" and "key=value" lines ending in CRLF, comments
 // and other keys kept in place, blank lines dropped; a new key goes at the end of its
-// section and a new section at the end of the file. Text is bytes: only ASCII letters fold
-// and only ASCII blanks (tab to carriage return, space, Ctrl-Z) are trimmed.
+// section and a new section at the end of the file. A line holding a NUL byte is written
+// back whole, byte for byte, unless its own value changes (the system functions would cut
+// it at the NUL). Text is bytes: only ASCII letters fold and only ASCII blanks (tab to
+// carriage return, space, Ctrl-Z) are trimmed. The file keeps its encoding: a UTF-16 or
+// UTF-8 file with its mark is read and written back so (profile_encoding.h), the keys and
+// values passed in and returned being the program's 8-bit text.
 
 #include <cstddef>
 #include <string>

@@ -27,7 +27,9 @@ struct Settings {
 std::string ParamKey(int index);
 
 // The settings file sits beside the executable, whatever the working directory.
-std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLeadByte = NoLeadBytes);
+// colonsInNames: see DirectoryPart.
+std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLeadByte = NoLeadBytes,
+                             bool colonsInNames = false);
 
 Settings LoadSettings(Profile& profile);
 

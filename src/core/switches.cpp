@@ -1,10 +1,5 @@
 #include "switches.h"
 
-const std::array<const char*, ParamCount> ParamNames = {
-    "NoStartup", "NoMusic",  "NoTerrainSound", "NoSound", "NormalMouse",
-    "AutoMpSave", "MFill", "MSync",          "NoSC",
-};
-
 namespace {
 
 int HexDigitValue(char c) {

@@ -9,13 +9,15 @@
 
 #include "paths.h"
 
-constexpr int ParamCount = 9;
+// The switch names as the game receives them; the index identifies a switch everywhere.
+// Every count of switches (flags, settings keys, option rows) is taken from this table.
+inline constexpr std::array ParamNames{
+    "NoStartup", "NoMusic", "NoTerrainSound", "NoSound", "NormalMouse", "AutoMpSave", "MFill", "MSync", "NoSC",
+};
+constexpr int ParamCount = static_cast<int>(ParamNames.size());
 
 // One byte per switch, 0 off and 1 on, index-aligned with ParamNames.
 using TParams = std::array<std::uint8_t, ParamCount>;
-
-// The switch names as the game receives them; the index identifies a switch everywhere.
-extern const std::array<const char*, ParamCount> ParamNames;
 
 // Reads a signed 32-bit integer written in decimal ("-12", "+7") or hexadecimal ("$FF", "x1",
 // "0X1f"), after leading space characters only. Anything else, trailing blanks included, is

@@ -59,6 +59,8 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const Exception& error) {
+    // The box takes the keyboard: a key held now is released there.
+    for (const auto& form : forms_) form->ForgetKeyPresses();
     backend::ShowErrorBox(Title, ErrorBoxText(error.Message()));
 }
 

@@ -57,6 +57,7 @@ void TForm::Hide() {
     Fire(OnHide, this);
     if (!visible_) return;
     visible_ = false;
+    ForgetKeyPresses();
     if (pressed_) {
         pressed_ = nullptr;
         backend::SetMouseCapture(native_, false);
@@ -162,10 +163,16 @@ void TForm::MouseCaptureLost(int x, int y) {
     MouseUp(TMouseButton::mbLeft, x, y);
 }
 
+// A key's release counts only on the form its press reached. Otherwise a key that closes
+// an error box on its press (Escape, Enter) would act again on the screen below when the
+// key comes up there, and Escape would end the launcher.
 void TForm::KeyDown(std::uint16_t key, TShiftState shift) {
+    if (key < keysPressed_.size()) keysPressed_.set(key);
     if (OnKeyDown) Application->Dispatch([&] { OnKeyDown(this, key, shift); });
 }
 
 void TForm::KeyUp(std::uint16_t key, TShiftState shift) {
+    if (key >= keysPressed_.size() || !keysPressed_.test(key)) return;
+    keysPressed_.reset(key);
     if (OnKeyUp) Application->Dispatch([&] { OnKeyUp(this, key, shift); });
 }

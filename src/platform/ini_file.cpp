@@ -7,9 +7,11 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    if (!backend::WriteProfileString(path_, section, key, value)) throw Exception("Unable to write to " + backend::DisplayPath(path_));
+    if (!backend::WriteProfileString(path_, section, key, value)) WriteRefused();
 }
 
 void TIniFile::WriteStrings(const std::vector<ProfileEntry>& entries) {
-    if (!backend::WriteProfileStrings(path_, entries)) throw Exception("Unable to write to " + backend::DisplayPath(path_));
+    if (!backend::WriteProfileStrings(path_, entries)) WriteRefused();
 }
+
+void TIniFile::WriteRefused() const { throw Exception("Unable to write to " + backend::DisplayPath(path_)); }

@@ -12,6 +12,8 @@ namespace os {
 // Key state as a signed 16-bit value: top bit set while held, low bit the toggle.
 std::int16_t GetKeyState(int virtualKey);
 
+// File and folder names here are UTF-8 on every system; a backend converts at its calls.
+
 // Full path of the running executable.
 std::string ExecutablePath();
 
@@ -27,12 +29,13 @@ std::vector<std::string> ListDirectory(const std::string& pattern);
 // the rest of the user's logon). False when the file was not accepted.
 bool RegisterFont(const std::string& path);
 
-// Whether a byte starts a double-byte character in the ANSI code page.
-bool IsLeadByte(unsigned char byte);
-
-// Whether "/" separates folders in a path as "\" does (true where the system's own
-// paths are written with "/").
+// Whether "/" separates folders in a path as "\" does (true on Windows and Linux alike;
+// the headless backend keeps to "\" alone).
 bool SlashSeparatesFolders();
+
+// Whether a file name may hold ":", so that only a drive's colon ("C:" at the start of a
+// path) separates (true on systems whose only separator is "/").
+bool ColonsInNames();
 
 // Whether a path names an existing file, not a folder; a relative one is taken from the
 // working directory.

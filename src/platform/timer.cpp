@@ -6,6 +6,7 @@ TTimer::TTimer(TForm* owner, std::string name, unsigned intervalMs)
 
 TTimer::~TTimer() {
     if (enabled_) timers::Stop(*this);
+    if (destroyedWhileFiring_) *destroyedWhileFiring_ = true;
 }
 
 void TTimer::SetEnabled(bool enabled) {
@@ -31,9 +32,15 @@ void TTimer::Fire() {
     // the loop has ended no tick runs: an error box shown while the screens are destroyed
     // must not let the countdown start the game after the player quit.
     if (firing_ || !enabled_ || Application->Terminated()) return;
+    // The handler may destroy this timer: it then runs from a copy, and nothing of the
+    // timer is touched after it.
+    bool destroyed = false;
+    destroyedWhileFiring_ = &destroyed;
     firing_ = true;
     Application->Dispatch([this] {
-        if (OnTimer) OnTimer(this);
+        if (TNotifyEvent handler = OnTimer) handler(this);
     });
+    if (destroyed) return;
     firing_ = false;
+    destroyedWhileFiring_ = nullptr;
 }

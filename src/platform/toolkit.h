@@ -6,6 +6,7 @@
 // Screens use only this header and os.h. Each platform supplies the functions declared in
 // backend.h; no platform type appears here.
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -159,7 +160,6 @@ class TImage : public TControl {
 public:
     using TControl::TControl;
     void SetPicture(std::shared_ptr<TPicture> picture);
-    const TPicture* Picture() const { return picture_.get(); }
     void Paint(TCanvas& canvas) const override;
 
 private:
@@ -198,6 +198,7 @@ private:
     unsigned interval_;
     bool enabled_ = false;
     bool firing_ = false;
+    bool* destroyedWhileFiring_ = nullptr;  // set by Fire while the handler runs
 };
 
 namespace backend {
@@ -239,13 +240,13 @@ private:
 class TIniFile : public Profile {
 public:
     explicit TIniFile(std::string path) : path_(std::move(path)) {}
-    const std::string& FileName() const { return path_; }
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
     void WriteStrings(const std::vector<ProfileEntry>& entries) override;
 
 private:
+    [[noreturn]] void WriteRefused() const;
     std::string path_;
 };
 
@@ -326,6 +327,7 @@ public:
     // The system took the primary button's capture away (another window, a task switch):
     // the pressed control gets its release at (x, y), but no click.
     void MouseCaptureLost(int x, int y);
+    // A release reaches OnKeyUp only when the key's press reached this form (form.cpp).
     void KeyDown(std::uint16_t key, TShiftState shift);
     void KeyUp(std::uint16_t key, TShiftState shift);
     void CloseRequested();
@@ -337,6 +339,9 @@ public:
     // The handler half of Destroy, once: hides (with OnHide) and runs OnDestroy; the form
     // and its components stay until Destroy.
     void RunDestroyHandlers();
+    // The keyboard goes elsewhere for a while (an error box opens): keys held now will be
+    // released there, so their releases here no longer count.
+    void ForgetKeyPresses() { keysPressed_.reset(); }
 
 private:
     void AddComponent(std::unique_ptr<TComponent> component);
@@ -352,6 +357,7 @@ private:
     TControl* pressed_ = nullptr;  // the control that holds the primary button's capture
     bool clickArmed_ = false;
     bool destroyHandlersRun_ = false;
+    std::bitset<256> keysPressed_;  // virtual keys pressed on this form, not yet released
 };
 
 // ---------------------------------------------------------------------------------------

@@ -21,6 +21,9 @@ TEST(Countdown, GrowsSixPixelsATickAndLaunchesOnceAtTick77) {
     EXPECT_EQ(countdown.Tick(false), Result::Launch);
     EXPECT_EQ(countdown.Progress(), 462);
     EXPECT_TRUE(countdown.Launched());
+    // what the screens, the tests and the benchmarks take as the countdown's length
+    EXPECT_EQ(Countdown::Ticks, 77);
+    EXPECT_EQ(Countdown::LengthMs, 3850u);
 
     for (int tick = 0; tick < 5; ++tick) EXPECT_NE(countdown.Tick(false), Result::Launch);
     EXPECT_EQ(countdown.Progress(), 462);

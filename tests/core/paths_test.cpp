@@ -88,6 +88,27 @@ TEST(DirectoryPart, SlashSeparatesWhereTheSystemSaysSo) {
     EXPECT_EQ(DirectoryPart("Game\\x/y.exe"), "Game");
 }
 
+// Where a name may hold ":" (Linux), only a drive's colon, the second character after a
+// letter, ends the folder part.
+TEST(DirectoryPart, ColonsInNamesSeparateOnlyAsADrive) {
+    const DirectoryCase cases[] = {
+        {"Game\\x\\Varnholt:Gold.exe", "Game\\x"},
+        {"Game/x/Varnholt:Gold.exe", "Game/x"},
+        {"/home/p/a:b/zembra.exe", "/home/p/a:b"},
+        {"\\home\\p\\a:b\\zembra.exe", "\\home\\p\\a:b"},
+        {"a:b:c", "a:"},
+        {"Varnholt:Gold.exe", ""},
+        {"1:x.exe", ""},
+        {":x.exe", ""},
+        {"C:\\x.exe", "C:\\"},
+        {"c:x.exe", "c:"},
+        {"C:/x.exe", "C:/"},
+    };
+    for (const DirectoryCase& c : cases) {
+        EXPECT_EQ(DirectoryPart(c.path, NoLeadBytes, true, true), c.expected) << "path \"" << c.path << "\"";
+    }
+}
+
 // The files that exist, as the launcher's working directory sees them.
 bool SomeFiles(const std::string& path) {
     for (const char* file : {"C:\\Program Files\\g.exe", "Game Files\\the game.exe", "Game\\x.exe", "Game\\tool.exe",
@@ -149,6 +170,19 @@ TEST(GameWorkingDirectory, IsTheFolderOfTheProgramStartedOrNothing) {
     }
     EXPECT_EQ(GameWorkingDirectory("\"/home/p/Far Away/g.exe\" NoSound", SomeFiles, NoLeadBytes, true),
               "/home/p/Far Away");
+    EXPECT_EQ(GameWorkingDirectory("Game\\x\\Varnholt:Gold.exe NoSound", SomeFiles, NoLeadBytes, true, true),
+              "Game\\x");
+    // Windows takes "/" as a separator too (a Location written with "/" would otherwise
+    // start the game in the launcher's folder).
+    const std::pair<std::string, std::string> slashCases[] = {
+        {"Game/dunmark_x1/dunmark_x1.exe NoStartup", "Game/dunmark_x1"},
+        {"C:/Games\\Far/g.exe", "C:/Games\\Far"},
+        {"C:/g.exe", "C:/"},
+    };
+    for (const auto& [commandLine, expected] : slashCases) {
+        EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles, NoLeadBytes, true), expected)
+            << "command line \"" << commandLine << "\"";
+    }
 }
 
 TEST(GameWorkingDirectory, UsesTheLeadByteTest) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct ReadCase {
     const char* what;
     std::string file;
@@ -129,7 +131,57 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"repeated nameless lines fold into one", "[A]\n=1\n=2\nk=1\n", "A", "k", "2",
                   "[A]\r\n=1\r\nk=2\r\n"},
         WriteCase{"an empty section name writes no header", "[]\nx=1\n[A]\n", "A", "k", "v",
-                  "x=1\r\n[A]\r\nk=v\r\n"}));
+                  "x=1\r\n[A]\r\nk=v\r\n"},
+        // Lines holding a NUL, in any section, keep every byte unless their value changes.
+        WriteCase{"lines with a NUL are kept whole",
+                  "; c\0d\n[O\0x]\n k = v\0w \n\0only\n\0again\n[A]\nk=1\n"s, "A", "k", "2",
+                  "; c\0d\r\n[O\0x]\r\n k = v\0w \r\n\0only\r\n\0again\r\n[A]\r\nk=2\r\n"s},
+        WriteCase{"a line with a NUL is matched by its text before the NUL",
+                  "[A]\nk=1\0tail\nz=0\n"s, "A", "k", "2", "[A]\r\nk=2\r\nz=0\r\n"},
+        WriteCase{"the same value before the NUL leaves the text alone", "[A]\nk=1\0tail\n"s, "A",
+                  "k", "1", "[A]\nk=1\0tail\n"s},
+        WriteCase{"a section header with a NUL takes its new key", "[A\0x]\nk=1\n"s, "A", "j",
+                  "2", "[A\0x]\r\nk=1\r\nj=2\r\n"s}));
+
+// A file with a UTF-16 byte-order mark is read and written as UTF-16, its text taken as
+// UTF-8 inside the program.
+std::string Utf16Le(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+}
+
+std::string Utf16Be(std::u16string_view text) {
+    std::string bytes = "\xFE\xFF";
+    for (char16_t unit : text) bytes += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    return bytes;
+}
+
+TEST(ProfileUtf16, ReadsAndWritesTheFileInItsOwnEncoding) {
+    for (auto encode : {Utf16Le, Utf16Be}) {
+        const std::string file = encode(u"; mine\r\n[GENERAL]\r\nsLocation=\u0418\u0433\u0440\u044b\\a.exe\r\n"
+                                        u"[\u0421\u0432\u043e\u0435]\r\nk = v\r\n");
+        EXPECT_EQ(ProfileRead(file, "GENERAL", "sLocation", "d"), "\u0418\u0433\u0440\u044b\\a.exe");
+        EXPECT_EQ(ProfileRead(file, "\u0421\u0432\u043e\u0435", "k", "d"), "v");
+        EXPECT_EQ(ProfileWrite(file, "PARAMETRES", "bNoSC", "1"),
+                  encode(u"; mine\r\n[GENERAL]\r\nsLocation=\u0418\u0433\u0440\u044b\\a.exe\r\n"
+                         u"[\u0421\u0432\u043e\u0435]\r\nk=v\r\n[PARAMETRES]\r\nbNoSC=1\r\n"));
+        EXPECT_EQ(ProfileWrite(file, "GENERAL", "sLocation", "\u0418\u0433\u0440\u044b\\a.exe"), file);
+    }
+}
+
+TEST(ProfileUtf16, KeepsWhatIsNoText) {
+    // A lone surrogate, a character beyond the first plane, a NUL, and an odd last byte
+    // (which Windows reads as a character of its own).
+    const std::string file = Utf16Le(u"[A]\r\nk=1\r\nl=\xD800\r\nm=\U0001F600\r\nn=a\0b\r\n"s) + "x";
+    EXPECT_EQ(ProfileRead(file, "A", "m", "d"), "\U0001F600");
+    EXPECT_EQ(ProfileWrite(file, "A", "k", "2"),
+              Utf16Le(u"[A]\r\nk=2\r\nl=\xD800\r\nm=\U0001F600\r\nn=a\0b\r\nx\r\n"s));
+    // A value that is no UTF-8 is written as U+FFFD.
+    EXPECT_EQ(ProfileWrite(Utf16Le(u""), "A", "k", "caf\xE9"), Utf16Le(u"[A]\r\nk=caf\uFFFD\r\n"));
+    // Only the mark makes a file UTF-16: without it, the bytes are the text.
+    EXPECT_EQ(ProfileRead("[\0A\0]\0"s, "A", "k", "d"), "d");
+}
 
 TEST(ProfileWrite, WhatIsWrittenReadsBack) {
     std::string file;

@@ -87,6 +87,11 @@ TEST(SettingsFilePath, IsBesideTheExecutable) {
     EXPECT_EQ(SettingsFilePath("D:\\x\\Launcher.EXE"), "D:\\x\\zembra.ini");
 }
 
+TEST(SettingsFilePath, AColonInTheExecutablesNameIsNoDriveWhereNamesMayHoldOne) {
+    EXPECT_EQ(SettingsFilePath("\\home\\p\\Games\\Varnholt:Gold", NoLeadBytes, true), "\\home\\p\\Games\\zembra.ini");
+    EXPECT_EQ(SettingsFilePath("\\home\\p\\Games\\Varnholt:Gold"), "\\home\\p\\Games\\Varnholt:\\zembra.ini");
+}
+
 TEST(SettingsFilePath, UsesTheLeadByteTest) {
     auto lead = [](unsigned char byte) { return byte == 0x95; };
     EXPECT_EQ(SettingsFilePath("C:\\L\x95\x5C\\zembra.exe", lead), "C:\\L\x95\x5C\\zembra.ini");

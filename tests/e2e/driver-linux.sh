@@ -106,6 +106,8 @@ drv_error_box() {
     [[ $title == "$BOX_TITLE" ]] || { say "error box titled '$title'"; return 1; }
 }
 
+drv_error_box_key() { press_key "$BOX_WINDOW" "$1"; }
+
 # The box's one button is its default: Return presses it.
 drv_error_box_ok() {
     press_key "$BOX_WINDOW" Return

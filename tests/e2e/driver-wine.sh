@@ -92,21 +92,26 @@ drv_error_box_ok() {
     xdotool mousemove --sync "$BOX_OK_X" "$BOX_OK_Y" click 1
 }
 
+# drv_error_box_key KEY: the box has the keyboard focus while it is open
+drv_error_box_key() { xdotool key "$1"; }
+
 # Music: the launcher's MCI trace names each file it opens and each play.
 drv_music_mark() { wc -l <"$LAUNCHER_LOG"; }
 
-# drv_music_opened_since MARK: file names opened after MARK, one a line
+# drv_music_opened_since MARK: file names opened after MARK, one a line (the
+# trace writes "\" as "\\" and a letter beyond ASCII as "\" and four hex digits)
 drv_music_opened_since() {
     tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" |
-        sed -n 's/.*:MCI_Open lpstrElementName=L"\(.*\)"$/\1/p' | sed 's/.*\\//'
+        sed -n 's/.*:MCI_Open lpstrElementName=L"\(.*\)"$/\1/p' |
+        perl -CO -pe 's/\\(\\|[0-9a-fA-F]{4})/$1 eq "\\" ? "\\" : chr(hex($1))/ge' | sed 's/.*\\//'
 }
 
 # drv_music_plays_since MARK: how many plays were requested after MARK
 drv_music_plays_since() {
-    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandA ([0-9a-f]*, MCI_PLAY,'
+    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandW ([0-9a-f]*, MCI_PLAY,'
 }
 
 # drv_music_stops_since MARK
 drv_music_stops_since() {
-    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandA ([0-9a-f]*, MCI_STOP,'
+    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandW ([0-9a-f]*, MCI_STOP,'
 }

@@ -35,6 +35,7 @@
 #                                  not simply its first (or quoted) word
 #   drv_error_box SECONDS          wait for the error box; its text in BOX_TEXT
 #   drv_error_box_ok               press its OK button
+#   drv_error_box_key KEY          press KEY (an xdotool key name) on the box
 #   drv_music_mark                 a mark in the launcher's music history
 #   drv_music_opened_since MARK    music files opened since MARK, by name, in order
 #   drv_music_plays_since MARK     how many plays started since MARK
@@ -114,6 +115,29 @@ options_caption_boxes() {
         printf 'row%d 128 %d 415 25 19 255,255,255 %s\n' $((n + 1)) $((96 + 32 * n)) "${rows[n]}"
     done
     printf 'heading 96 24 457 49 27 0,0,0 %s\n' "Дополнительные Опции"
+}
+
+# Two short tones told apart by pitch in DIR/Music: a.wav 440 Hz, b.mp3 880 Hz.
+make_two_tones() {
+    mkdir -p "$1/Music"
+    sox -n -r 22050 -c 1 "$1/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
+    sox -n -r 22050 -c 1 "$1/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
+}
+
+# After the music was switched off: once the step under way (one every 500 ms)
+# has passed, 1.5 s bring no file opened, no play and no sound. WHEN names the
+# moment in the checks.
+expect_music_stays_off() {
+    local when=$1 mark rec
+    sleep 0.7
+    mark=$(drv_music_mark)
+    rec=$E2E_TMP/music-off.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    sleep 1.5
+    audio_record_stop
+    check "no file opened $when" "" "$(drv_music_opened_since "$mark")"
+    check "no play started $when" 0 "$(drv_music_plays_since "$mark")"
+    check "silence $when" silence "$(audio_tones "$rec" 440 880)"
 }
 
 # ---- scenarios --------------------------------------------------------------
@@ -454,21 +478,22 @@ scenario_options_rows_and_ok() {
 
 # Music: after the launch, with Scroll Lock on, Music's files play in a loop,
 # mp3 before wav; Scroll Lock off stops them, on again starts them again.
-# Nothing plays during the countdown.
+# Nothing plays during the countdown. The Linux desktop has a stock key map
+# (Scroll Lock no modifier); tests/linux/desktop_scenarios.sh runs this with
+# the modifier too.
 scenario_music_scroll_lock() {
     local dir mark rec heard
     dir=$(new_launcher_folder launcher)
     drv_install_game "$dir" "$DEFAULT_LOCATION"
-    mkdir -p "$dir/Music"
-    # two short tones told apart by pitch: a.wav 440 Hz, b.mp3 880 Hz
-    sox -n -r 22050 -c 1 "$dir/Music/a.wav" synth 0.6 sine 440 vol 0.5 || die "sox could not make a.wav"
-    sox -n -r 22050 -c 1 "$dir/Music/b.mp3" synth 0.6 sine 880 vol 0.5 || die "sox could not make b.mp3"
-    set_scroll_lock on || die "could not turn Scroll Lock on"
+    make_two_tones "$dir"
 
     drv_start_launcher "$dir" "$dir"
     local win
     win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
     sleep 1
+    # Turned on while the launcher runs: on a stock key map, where Scroll Lock is no
+    # modifier and has no indicator, a press is seen only by a program running then.
+    set_scroll_lock on || die "could not turn Scroll Lock on"
     check "nothing opened during the countdown" "" "$(drv_music_opened_since 0)"
     mark=$(drv_music_mark)
     rec=$E2E_TMP/music-on.raw
@@ -488,16 +513,7 @@ scenario_music_scroll_lock() {
     heard=$(audio_tones "$rec" 440 880) || die "the recording holds sounds that were not played"
     check "heard the mp3 then the wav then the mp3 again" "880 440 880" "$(cut -d' ' -f1-3 <<<"$heard")"
 
-    # a music step comes every 500 ms: after one, nothing more may start
-    sleep 0.7
-    mark=$(drv_music_mark)
-    rec=$E2E_TMP/music-off.raw
-    audio_record_start "$rec" || die "could not record the sound"
-    sleep 1.5
-    audio_record_stop
-    check "no file opened with Scroll Lock off" "" "$(drv_music_opened_since "$mark")"
-    check "no play started with Scroll Lock off" 0 "$(drv_music_plays_since "$mark")"
-    check "silence with Scroll Lock off" silence "$(audio_tones "$rec" 440 880)"
+    expect_music_stays_off "with Scroll Lock off"
 
     mark=$(drv_music_mark)
     set_scroll_lock on || die "could not turn Scroll Lock on again"
@@ -576,4 +592,122 @@ row8 face other differs
 row9 face other differs
 heading face other differs
 EOF_WANT
+}
+
+# The launcher in a folder with a Cyrillic name, on a desktop whose ANSI code
+# page has no Cyrillic (a Western Windows): its settings are read (the flags
+# reach the game) and written back, with no box; the game starts in its
+# folder under the Cyrillic one; Fonts and Music are made there.
+scenario_cyrillic_launcher_folder() {
+    local dir
+    dir=$(new_launcher_folder "Игры Dunmark")
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    saved_ini "$DEFAULT_LOCATION" bNoStartup bMFill >"$dir/zembra.ini"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    expect_one_game_start "Cyrillic folder" "$DEFAULT_LOCATION NoStartup MFill" "$dir/Game/dunmark_x1"
+    check "no error box" "no box" "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+    check "zembra.ini read and saved as it was" \
+        "$(saved_ini "$DEFAULT_LOCATION" bNoStartup bMFill)" "$(ini_text "$dir/zembra.ini")"
+    check "Fonts and Music made in the Cyrillic folder" " Fonts Music" "$(folders_in "$dir" Fonts Music)"
+}
+
+# Music and font files named in Cyrillic, and in Greek next to Cyrillic (a
+# name that no ANSI code page holds): the music plays, in order, and the font
+# is registered (the options screen's captions are drawn in it). Both music
+# files are mp3: wine's wave device opens its files through the ANSI code
+# page, so a .wav named outside it cannot play under wine whatever the
+# launcher passes.
+scenario_music_and_fonts_in_any_alphabet() {
+    local dir win mark rec opts shot original font verdicts row
+    local -a at
+    local first='01 Начало.mp3' second='02 Ελληνικά и русский.mp3'
+    /usr/bin/python3 -c 'import fontTools, numpy, PIL' 2>/dev/null ||
+        die "/usr/bin/python3 lacks fontTools, numpy or PIL (Debian: python3-fonttools python3-numpy python3-pil)"
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    mkdir -p "$dir/Music" "$dir/Fonts"
+    sox -n -r 22050 -c 1 "$dir/Music/$first" synth 0.6 sine 880 vol 0.5 || die "sox could not make $first"
+    sox -n -r 22050 -c 1 "$dir/Music/$second" synth 0.6 sine 440 vol 0.5 || die "sox could not make $second"
+    original=$(bash "$TESTS_E2E/paratype-font.sh") || die "no ParaType font to rename"
+    font="$dir/Fonts/Шрифт Ελληνικά.ttf"
+    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$font" a_AlgeriusCapsNr ||
+        die "could not write a copy of $original named a_AlgeriusCapsNr"
+    set_scroll_lock on || die "could not turn Scroll Lock on"
+
+    drv_start_launcher "$dir" "$dir"
+    opts=$(open_options_screen) || die "no options screen"
+    read -r -a at < <(window_origin "$opts")
+    shot=$E2E_TMP/options-font-in-any-alphabet.png
+    options_drawn() { screenshot "$shot" && [[ $(option_boxes "$shot" "${at[@]}" 2>/dev/null) == "$1" ]]; }
+    e2e_poll 3 options_drawn "off off off off off off off off off" ||
+        die "the options screen did not show its nine rows within 3 s"
+    keep_picture "$shot"
+    # the first word: whether each caption is drawn in the registered font
+    verdicts=$(options_caption_boxes | /usr/bin/python3 "$TESTS_E2E/caption_faces.py" \
+        "$ASSETS/options_background.jpg" "$font" "$shot" "$shot" "${at[@]}") ||
+        die "could not compare the captions"
+    for row in row1 row2 heading; do
+        check "$row caption drawn in the font from Fonts/$(basename "$font")" face \
+            "$(sed -n "s/^$row \([a-z]*\).*/\1/p" <<<"$verdicts")"
+    done
+    press_key "$opts" Escape || die "could not press Escape on the options screen"
+    win=$(wait_window "$MAIN_TITLE" 5) || die "Escape did not go back to the splash"
+
+    mark=$(drv_music_mark)
+    rec=$E2E_TMP/music-any-alphabet.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    press_key "$win" Return || die "could not press Enter on the splash"
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    # the second file's end: the one after it has been opened
+    opened_three() { (($(drv_music_opened_since "$mark" | wc -l) >= 3)); }
+    e2e_poll 30 opened_three || die "not three music files opened within 30 s: $(drv_music_opened_since "$mark" | tr '\n' '|')"
+    audio_record_stop
+    check "files opened by their names, in order, in a loop" "$first|$second|$first" \
+        "$(drv_music_opened_since "$mark" | head -n 3 | tr '\n' '|' | sed 's/|$//')"
+    check "heard both files" "880 440" "$(audio_tones "$rec" 440 880 | cut -d' ' -f1-2)"
+    check "no error box" "no box" "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+    end_game_and_launcher
+}
+
+# Escape that closes an error box (a music file that cannot be played, while
+# the game runs) is not taken by the splash when the key comes up there: the
+# launcher goes on waiting for the game and closes when it ends.
+scenario_escape_closing_box_keeps_launcher() {
+    local dir
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    mkdir -p "$dir/Music"
+    printf 'not music at all\n' >"$dir/Music/bad.mp3"
+    set_scroll_lock on || die "could not turn Scroll Lock on"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    drv_error_box 15 || die "no error box for the bad music file within 15 s"
+    drv_error_box_key Escape || die "could not press Escape on the error box"
+    sleep 1.5
+    check_that "the launcher still runs after Escape closed the box" drv_launcher_running
+    check "no other box: the bad file is not tried again" "no box" \
+        "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+    end_game_and_launcher
+    check "one game start" 1 "$(game_record_count)"
+}
+
+# A Location written with "/" (Windows takes it as a separator too): the game
+# starts in its own folder, not in the launcher's; zembra.ini keeps the
+# Location as written.
+scenario_location_with_slashes() {
+    local dir location='Game/dunmark_x1/dunmark_x1.exe'
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$location"
+    saved_ini "$location" bNoSound >"$dir/zembra.ini"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    expect_one_game_start "slashes" "$location NoSound" "$dir/Game/dunmark_x1"
+    check "zembra.ini keeps the Location as written" \
+        "$(saved_ini "$location" bNoSound)" "$(ini_text "$dir/zembra.ini")"
 }

@@ -18,6 +18,9 @@ usage:
       Prints one word per row, "on", "off" or "neither": row n shows the ON
       picture at (X_ON, Y0 + DY*(n-1)) or the OFF picture at
       (X_OFF, Y0 + DY*(n-1)), window coordinates.
+  screen_pixels.py outside SHOT X,Y,W,H ROOT_RGB
+      Prints how many pixels outside the rectangle differ from ROOT_RGB: what
+      else is on the screen besides the one window there.
 
 Decoders of the same JPEG differ by a few units per channel, so pictures match
 within a tolerance rather than exactly.
@@ -145,7 +148,18 @@ def cmd_boxes(shot, on, off, left, top, x_on, x_off, y0, dy, count):
     return 0
 
 
-COMMANDS = {"window": (cmd_window, 5), "strip": (cmd_strip, 7), "boxes": (cmd_boxes, 10)}
+def cmd_outside(shot, rect, root):
+    img = load(shot)
+    x0, y0, x1, y1 = parse_rect(rect)
+    colour = parse_rgb(root)
+    pixels = img.load()
+    others = sum(1 for py in range(img.height) for px in range(img.width)
+                 if not (x0 <= px < x1 and y0 <= py < y1) and pixels[px, py] != colour)
+    print(others)
+    return 0
+
+
+COMMANDS = {"window": (cmd_window, 5), "strip": (cmd_strip, 7), "boxes": (cmd_boxes, 10), "outside": (cmd_outside, 3)}
 
 
 def main(argv):

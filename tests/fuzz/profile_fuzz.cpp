@@ -1,7 +1,7 @@
 // libFuzzer target: the private-profile rules on any file text and any names and values.
 // Beyond not crashing: reads stay within the buffer, writing the same value again changes
 // nothing (for names and values that survive being written as a line, in a file whose
-// UTF-8 mark the first write did not bring about), and a write of plain names and values
+// mark the first write did not bring about), and a write of plain names and values
 // into a plain file reads back.
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/profile_encoding.h"
 #include "core/profile_text.h"
 
 namespace {
@@ -41,7 +42,18 @@ bool SurvivesAsLine(const std::string& section, const std::string& key, const st
     return keyUpToNul.find('=') == std::string::npos && (first == std::string::npos || keyUpToNul[first] != '[');
 }
 
-bool StartsWithMark(const std::string& text) { return text.rfind("\xEF\xBB\xBF", 0) == 0; }
+// Which byte-order mark, if any, opens the text (UTF-8, UTF-16 LE, UTF-16 BE).
+int MarkOf(const std::string& text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) return 1;
+    if (text.rfind("\xFF\xFE", 0) == 0) return 2;
+    if (text.rfind("\xFE\xFF", 0) == 0) return 3;
+    return 0;
+}
+
+// Text that a UTF-16 file holds as it is: bytes that are no UTF-8 become U+FFFD there.
+bool SurvivesUtf16(const std::string& text) {
+    return DecodeProfileFile(EncodeProfileFile(ProfileEncoding::Utf16Le, text)).text == text;
+}
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -61,17 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(read.size() < std::max<std::size_t>(buffer, 1));
 
     const std::string written = ProfileWrite(file, section, key, value);
+    // In a UTF-16 file, names and values that are no UTF-8 are not kept as they are.
+    const bool keptByEncoding =
+        MarkOf(file) < 2 || (SurvivesUtf16(section) && SurvivesUtf16(key) && SurvivesUtf16(value));
     // A NUL in the file ends a name for the system before the blanks before it are trimmed.
     // A write drops a first line's leading blanks; when the bytes of a UTF-8 mark follow
-    // them, the written file opens with a mark and is read differently from then on, by
-    // the system's own functions too, so a second write may change it again.
+    // them (or those of a UTF-16 mark), the written file opens with a mark and is read
+    // differently from then on, by the system's own functions too, so a second write may
+    // change it again.
     if (SurvivesAsLine(section, key, value) && file.find('\0') == std::string::npos &&
-        StartsWithMark(written) == StartsWithMark(file)) {
+        MarkOf(written) == MarkOf(file) && keptByEncoding) {
         Require(ProfileWrite(written, section, key, value) == written);
     }
 
     // A lone write of plain text into a file of plain lines is found again as written.
-    if (IsPlain(section) && IsPlain(key) && IsPlain(value) && IsPlain(file)) {
+    if (IsPlain(section) && IsPlain(key) && IsPlain(value) && IsPlain(file) && keptByEncoding) {
         Require(ProfileRead(written, section, key, "?", 8192) == value);
     }
     return 0;

@@ -6,11 +6,14 @@
  *   open <file name>      Mix_LoadMUS, the file's name without its folder
  *   play                  Mix_PlayMusic
  *   stop                  Mix_HaltMusic while music plays
- *   box <title>           SDL_ShowSimpleMessageBox, then its text on
+ *   box <title>           an error box (its message drawn by TTF_RenderUTF8_Blended_Wrapped
+ *                         in the window SDL_CreateWindow made last, or handed to
+ *                         SDL_ShowSimpleMessageBox), then its text on
  *   text <line>           one line each
  *   end-box
  *   save <file name>      mkstemp for a temporary file beside zembra.ini: a save begins
  *
+ * With ZEMBRA_TEST_NO_MIXER set, SDL2_mixer cannot be loaded, as on a system without it.
  * With ZEMBRA_TEST_KILL_AFTER_US=N set, the launcher is killed with SIGKILL N
  * microseconds after its first save begins: a crash at a moment the test chooses.
  * ZEMBRA_TEST_SAVE_PAUSE_US=N makes each step of a save (the temporary file, its
@@ -51,6 +54,17 @@ static void note(const char *text)
     close(fd);
 }
 
+void *dlopen(const char *file, int mode)
+{
+    static void *(*real)(const char *, int);
+    if (real == NULL)
+        real = (void *(*)(const char *, int))next_symbol("dlopen");
+    const char *no_mixer = getenv("ZEMBRA_TEST_NO_MIXER");
+    if (no_mixer != NULL && *no_mixer != '\0' && file != NULL && strstr(file, "SDL2_mixer") != NULL)
+        return real("libzembra-test-removed-SDL2_mixer-2.0.so.0", mode); /* fails with the loader's reason */
+    return real(file, mode);
+}
+
 void *Mix_LoadMUS(const char *file)
 {
     static void *(*real)(const char *);
@@ -87,11 +101,8 @@ int Mix_HaltMusic(void)
     return real();
 }
 
-int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *message, void *window)
+static void note_box(const char *title, const char *message)
 {
-    static int (*real)(unsigned, const char *, const char *, void *);
-    if (real == NULL)
-        real = (int (*)(unsigned, const char *, const char *, void *))next_symbol("SDL_ShowSimpleMessageBox");
     size_t size = strlen(title) + strlen(message) * 2 + 64;
     char *text = malloc(size);
     if (text != NULL) {
@@ -110,6 +121,41 @@ int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *mess
         note(text);
         free(text);
     }
+}
+
+/* The last window made: the launcher's error box makes its window, then draws its
+ * message, the only text it draws wrapped. */
+static char window_title[1024];
+
+void *SDL_CreateWindow(const char *title, int x, int y, int w, int h, unsigned flags)
+{
+    static void *(*real)(const char *, int, int, int, int, unsigned);
+    if (real == NULL)
+        real = (void *(*)(const char *, int, int, int, int, unsigned))next_symbol("SDL_CreateWindow");
+    snprintf(window_title, sizeof window_title, "%s", title ? title : "");
+    return real(title, x, y, w, h, flags);
+}
+
+struct colour {
+    unsigned char r, g, b, a;
+};
+
+void *TTF_RenderUTF8_Blended_Wrapped(void *font, const char *text, struct colour colour, unsigned wrap)
+{
+    static void *(*real)(void *, const char *, struct colour, unsigned);
+    if (real == NULL)
+        real = (void *(*)(void *, const char *, struct colour, unsigned))next_symbol("TTF_RenderUTF8_Blended_Wrapped");
+    note_box(window_title, text);
+    return real(font, text, colour, wrap);
+}
+
+/* The last resort when the box cannot draw its text. */
+int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *message, void *window)
+{
+    static int (*real)(unsigned, const char *, const char *, void *);
+    if (real == NULL)
+        real = (int (*)(unsigned, const char *, const char *, void *))next_symbol("SDL_ShowSimpleMessageBox");
+    note_box(title, message);
     return real(flags, title, message, window);
 }
 

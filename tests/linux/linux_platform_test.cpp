@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "platform/backend.h"
 #include "platform/os.h"
 #include "platform/posix/atomic_file.h"
+#include "platform/posix/letter_case.h"
+#include "platform/posix/game_fonts.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +92,22 @@ TEST_F(StartProcess, RelativeProgramIsFoundFromTheLaunchersFolderAndRunsInItsOwn
                                             "cwd=" + (root_ / "Game/dunmark_x1").string() + "\n---\n");
 }
 
+// A copied CD: the settings name the game in one letter case, the disc in another.
+TEST_F(StartProcess, TheGameAndItsFolderAreFoundWhateverTheLetterCaseOfTheirNames) {
+    fs::create_directories("game/Dunmark_X1");
+    fs::copy_file(ZEMBRA_TESTGAME, "game/Dunmark_X1/DUNMARK_X1.EXE");
+    setenv("TESTGAME_LOG", (root_ / "game.log").c_str(), 1);
+    setenv("TESTGAME_SECONDS", "0", 1);
+    const std::string commandLine = BuildCommandLine("Game\\dunmark_x1\\dunmark_x1.exe", TParams{1}, os::FileExists);
+    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes,
+                                                             os::SlashSeparatesFolders(), os::ColonsInNames());
+    ASSERT_EQ(folder, "Game\\dunmark_x1");
+    os::ProcessStart start = Run(commandLine, folder);
+    ASSERT_TRUE(start.started) << start.error;
+    EXPECT_EQ(ReadText(root_ / "game.log"), "program=game/Dunmark_X1/DUNMARK_X1.EXE\narg=NoStartup\n"
+                                            "cwd=" + (root_ / "game/Dunmark_X1").string() + "\n---\n");
+}
+
 TEST_F(StartProcess, WithoutAFolderTheGameRunsInTheLaunchersWorkingDirectory) {
     fs::copy_file(ZEMBRA_TESTGAME, "game");
     setenv("TESTGAME_LOG", (root_ / "game.log").c_str(), 1);
@@ -125,21 +144,25 @@ TEST_F(StartProcess, ALocationWithItsOwnArgumentsStartsTheFileItNames) {
                                             "cwd=" + (root_ / "Far Away").string() + "\n---\n");
 }
 
-// A Location written the Linux way, with "/", names the game's folder as one with "\" does.
+// A Location written the Linux way, with "/", names the game's folder as one with "\" does;
+// a ":" in a name is part of the name.
 TEST_F(StartProcess, TheGamesFolderComesFromALocationWithSlashes) {
     fs::create_directories("Games/Far Away");
     WriteText("Games/Far Away/game.exe", "MZ");
     WriteText("Games/game.exe", "MZ");
+    WriteText("Games/Varnholt:Gold.exe", "MZ");
     const std::string absolute = (root_ / "Games/Far Away/game.exe").string();
     const std::pair<std::string, std::string> cases[] = {
         {absolute, (root_ / "Games/Far Away").string()},
         {absolute + " -window", (root_ / "Games/Far Away").string()},
         {"Games/game.exe -window", "Games"},
         {"Games\\Far Away/game.exe", "Games\\Far Away"},
+        {"Games\\Varnholt:Gold.exe", "Games"},
     };
     for (const auto& [location, folder] : cases) {
         std::string commandLine = BuildCommandLine(location, TParams{}, os::FileExists);
-        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, os::IsLeadByte, os::SlashSeparatesFolders()),
+        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes, os::SlashSeparatesFolders(),
+                                       os::ColonsInNames()),
                   folder)
             << location;
     }
@@ -198,6 +221,44 @@ TEST_F(Folders, ListingComesInNameOrderIgnoringLetterCase) {
                                                                           "_x.wav"}));
 }
 
+// Each part of a path not found as written is the entry of its folder that differs only in
+// letter case; an exact name always wins.
+TEST_F(Folders, NamesAreFoundWhateverTheirLetterCase) {
+    for (const char* file : {"game/Dunmark_X1/DUNMARK_X1.EXE", "Both/f", "both/F", "\u0418\u0413\u0420\u042b/a.exe"}) {
+        fs::create_directories(fs::path(file).parent_path());
+        WriteText(file, "");
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"Game\\dunmark_x1\\dunmark_x1.exe", "game/Dunmark_X1/DUNMARK_X1.EXE"},
+        {"game/Dunmark_X1/DUNMARK_X1.EXE", "game/Dunmark_X1/DUNMARK_X1.EXE"},
+        {"Both\\F", "Both/f"},
+        {"both\\f", "both/F"},
+        {"BOTH\\f", "Both/f"},  // of several, the first in byte order
+        {"\u0418\u0433\u0440\u044b\\A.EXE", "\u0418\u0413\u0420\u042b/a.exe"},
+        {"GAME\\missing\\DUNMARK_X1.EXE", "game/missing/DUNMARK_X1.EXE"},
+        {"./GAME/../Game/", "./game/../game/"},
+        {root_.string() + "/GAME/dunmark_x1", (root_ / "game/Dunmark_X1").string()},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(SystemPath(path), expected) << path;
+
+    EXPECT_TRUE(os::FileExists("GAME\\DUNMARK_X1\\dunmark_x1.exe"));
+    EXPECT_FALSE(os::FileExists("GAME\\DUNMARK_X1"));
+}
+
+// The launcher's Fonts and Music are the player's fonts and music folders.
+TEST_F(Folders, AnExistingFolderInAnotherLetterCaseIsUsed) {
+    fs::create_directories("fonts");
+    fs::create_directories("music");
+    WriteText("fonts/a.ttf", "");
+    WriteText("music/01.WAV", "");
+    EXPECT_FALSE(os::MakeDirectory("Fonts"));
+    EXPECT_FALSE(os::MakeDirectory("Music"));
+    EXPECT_FALSE(fs::exists(root_ / "Fonts"));
+    EXPECT_FALSE(fs::exists(root_ / "Music"));
+    EXPECT_EQ(os::ListDirectory("Fonts\\*.ttf"), std::vector<std::string>{"a.ttf"});
+    EXPECT_EQ(os::ListDirectory("Music\\*.wav"), std::vector<std::string>{"01.WAV"});
+}
+
 TEST_F(Folders, MakeDirectoryTakesWindowsSeparatorsAndRefusesAnExistingFolder) {
     ASSERT_TRUE(os::MakeDirectory("Music"));
     EXPECT_FALSE(os::MakeDirectory("Music"));
@@ -224,6 +285,21 @@ TEST_F(SettingsFile, WritesNormalisedTextAndLeavesAnUnchangedFileAlone) {
     WriteText(ini, "[GENERAL]\n\nsLocation = Game\\x.exe\n");
     ASSERT_TRUE(backend::WriteProfileString(ini, "GENERAL", "sLocation", "Game\\x.exe"));
     EXPECT_EQ(ReadText(ini), "[GENERAL]\n\nsLocation = Game\\x.exe\n");
+}
+
+// Notepad's "Unicode": UTF-16 little-endian with its mark, read and saved as such.
+TEST_F(SettingsFile, AUtf16FileIsReadAndSavedInUtf16) {
+    auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : ascii) bytes += {c, '\0'};
+        return bytes;
+    };
+    const std::string ini = (root_ / "zembra.ini").string();
+    WriteText(ini, utf16("; mine\r\n[GENERAL]\r\nsLocation=Game\\a.exe\r\n[Video]\r\nWidth=800\r\n"));
+    EXPECT_EQ(backend::ReadProfileString(ini, "GENERAL", "sLocation", "d"), "Game\\a.exe");
+    ASSERT_TRUE(backend::WriteProfileStrings(ini, {{"GENERAL", "sLocation", "b.exe"}, {"PARAMETRES", "bNoSC", "1"}}));
+    EXPECT_EQ(ReadText(ini), utf16("; mine\r\n[GENERAL]\r\nsLocation=b.exe\r\n[Video]\r\nWidth=800\r\n"
+                                   "[PARAMETRES]\r\nbNoSC=1\r\n"));
 }
 
 // A save is one change of the file, so a crash leaves all of its keys or none.
@@ -274,6 +350,52 @@ TEST_F(SettingsFile, ReplacementKeepsTheModeAndWritesThroughALink) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// Runs a save in a child process as a user that file permissions bind (root is not bound by
+// them, so as root the child becomes "nobody"); true when the save succeeded.
+bool SaveAsAnOrdinaryUser(const std::string& ini, const std::vector<ProfileEntry>& entries) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        _exit(backend::WriteProfileStrings(ini, entries) ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) == 2) ADD_FAILURE() << "cannot become an ordinary user";
+    return WEXITSTATUS(status) == 0;
+}
+
+// Windows writes the file itself, so a writable file in a folder the player may not
+// change is saved; elsewhere the file is still replaced in one step.
+TEST_F(SettingsFile, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
+    fs::create_directories("locked");
+    const fs::path ini = root_ / "locked/zembra.ini";
+    WriteText(ini, "; mine\r\n[GENERAL]\r\nsLocation=" + std::string(200, 'a') + "\r\n");
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(ini, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(root_ / "locked", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    struct stat before {};
+    ASSERT_EQ(stat(ini.c_str(), &before), 0);
+
+    EXPECT_TRUE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "b"}, {"PARAMETRES", "bNoMusic", "1"}}));
+    EXPECT_EQ(ReadText(ini), "; mine\r\n[GENERAL]\r\nsLocation=b\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
+    struct stat after {};
+    ASSERT_EQ(stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(root_ / "locked")) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"zembra.ini"});
+
+    // A read-only file there is refused and kept.
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
+    EXPECT_EQ(ReadText(ini), "; mine\r\n[GENERAL]\r\nsLocation=b\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
+    // No file yet: nothing to write in place, so the save is refused.
+    fs::remove(ini);
+    EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
+    EXPECT_FALSE(fs::exists(ini));
+    fs::permissions(root_ / "locked", fs::perms::owner_all);
+}
+
 TEST_F(SettingsFile, AnImmutableFileIsRefusedAndKept) {
     const fs::path ini = root_ / "zembra.ini";
     WriteText(ini, "[GENERAL]\r\nsLocation=a\r\n");
@@ -306,6 +428,37 @@ TEST(Fonts, WhatIsNoFontIsRefused) {
     EXPECT_FALSE(os::RegisterFont(ZEMBRA_TESTGAME));
     EXPECT_FALSE(os::RegisterFont("/tmp"));
     EXPECT_FALSE(os::RegisterFont("/no/such/font.ttf"));
+}
+
+}  // namespace
+
+namespace {
+
+// The fontconfig file the game gets: the configuration in force included, the folders
+// added, names escaped for XML; a name fontconfig could not read (not UTF-8) refuses it.
+TEST(GameFonts, TheGamesFontconfigFileIncludesTheOneInForceAndAddsTheFolders) {
+    struct Case {
+        std::string included;
+        std::vector<std::string> folders;
+        std::vector<std::string> lines;  // empty: no file
+    } cases[] = {
+        {"fonts.conf", {"/home/p/Game/Fonts"}, {"<include>fonts.conf</include>", "<dir>/home/p/Game/Fonts</dir>"}},
+        {"/etc/a & b.conf", {"/x/<1>/Fonts", "/y/Fonts"},
+         {"<include>/etc/a &amp; b.conf</include>", "<dir>/x/&lt;1&gt;/Fonts</dir>", "<dir>/y/Fonts</dir>"}},
+        {"fonts.conf", {"/home/p/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0/Fonts"},
+         {"<dir>/home/p/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0/Fonts</dir>"}},
+        {"fonts.conf", {"/home/p/\xc8\xe3\xf0\xe0/Fonts"}, {}},  // Windows-1251 bytes
+        {"/etc/\xff.conf", {"/y/Fonts"}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = posix::GameFontConfigText(c.included, c.folders);
+        if (c.lines.empty()) {
+            EXPECT_EQ(text, "") << c.included;
+            continue;
+        }
+        for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        EXPECT_LT(text.find("<include>"), text.find("<dir>")) << "the configuration in force comes first";
+    }
 }
 
 }  // namespace

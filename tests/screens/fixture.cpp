@@ -53,7 +53,7 @@ void LauncherTest::TearDown() {
     app_.reset();
 }
 
-void LauncherTest::Tick(int count) { headless::AdvanceMs(50u * static_cast<unsigned>(count)); }
+void LauncherTest::Tick(int count) { headless::AdvanceMs(Countdown::TickMs * static_cast<unsigned>(count)); }
 
 void LauncherTest::ShutDown() {
     if (app_) app_->Shutdown();

@@ -21,7 +21,7 @@ inline constexpr const char* Title = "Varnholt Launcher";
 inline constexpr const char* IniPath = "C:\\Launcher\\zembra.ini";
 inline constexpr const char* GameLocation = "Game\\dunmark_x1\\dunmark_x1.exe";
 inline constexpr const char* GameFolder = "Game\\dunmark_x1";
-inline constexpr int LaunchTick = 77;
+inline constexpr int LaunchTick = Countdown::Ticks;
 
 struct Point {
     int x, y;

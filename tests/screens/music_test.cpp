@@ -9,7 +9,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr unsigned MusicTickMs = 500;
+constexpr unsigned MusicTickMs = Countdown::MusicStepMs;
 
 class MusicScreen : public LauncherTest {
 protected:

@@ -8,9 +8,14 @@
  *   ---
  *
  * The descriptors show a test what the game inherited.
+ *
+ * With TESTGAME_GRAB_KEYBOARD=FILE it first takes the X keyboard grab, as a fullscreen
+ * game does, and keeps it until it ends; FILE then holds "grabbed" (or why not). libX11
+ * is loaded only then, so the game needs no X otherwise.
  */
 #define _GNU_SOURCE
 #include <dirent.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -95,7 +100,43 @@ void testgame_sleep_ms(unsigned ms)
     usleep(ms * 1000);
 }
 
+/* Xlib's GrabSuccess, GrabModeAsync and CurrentTime. */
+#define X_GRAB_SUCCESS 0
+#define X_GRAB_MODE_ASYNC 1
+#define X_CURRENT_TIME 0L
+
+static const char *grab_keyboard(void)
+{
+    void *x11 = dlopen("libX11.so.6", RTLD_NOW);
+    if (x11 == NULL)
+        return "no libX11";
+    void *(*open_display)(const char *) = (void *(*)(const char *))dlsym(x11, "XOpenDisplay");
+    unsigned long (*root_window)(void *) = (unsigned long (*)(void *))dlsym(x11, "XDefaultRootWindow");
+    int (*grab)(void *, unsigned long, int, int, int, unsigned long) =
+        (int (*)(void *, unsigned long, int, int, int, unsigned long))dlsym(x11, "XGrabKeyboard");
+    int (*sync)(void *, int) = (int (*)(void *, int))dlsym(x11, "XSync");
+    if (open_display == NULL || root_window == NULL || grab == NULL || sync == NULL)
+        return "libX11 lacks a function";
+    /* kept open: the grab lasts as long as the connection */
+    void *display = open_display(NULL);
+    if (display == NULL)
+        return "cannot open the display";
+    if (grab(display, root_window(display), 0, X_GRAB_MODE_ASYNC, X_GRAB_MODE_ASYNC, X_CURRENT_TIME) != X_GRAB_SUCCESS)
+        return "the grab was refused";
+    sync(display, 0);
+    return "grabbed";
+}
+
 int main(int argc, char **argv)
 {
+    char *grab_note = testgame_env("TESTGAME_GRAB_KEYBOARD");
+    if (grab_note != NULL) {
+        FILE *note = fopen(grab_note, "w");
+        if (note != NULL) {
+            fprintf(note, "%s\n", grab_keyboard());
+            fclose(note);
+        }
+        free(grab_note);
+    }
     return testgame_run(argc, argv);
 }

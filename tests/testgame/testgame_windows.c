@@ -1,10 +1,12 @@
 /*
  * The stand-in game on Windows (see testgame.h). Its record:
  *
- *   cmdline=<GetCommandLineA(), exactly as received>
- *   cwd=<GetCurrentDirectoryA()>
+ *   cmdline=<GetCommandLineW(), exactly as received, in UTF-8>
+ *   cwd=<GetCurrentDirectoryW(), in UTF-8>
  *   ---
  *
+ * The wide calls, so that a name in any alphabet shows as the launcher passed it (a game
+ * that reads the ANSI forms gets "?" for letters outside the ANSI code page).
  * Lines end in "\n". Reports also go to the debugger's output.
  */
 #include <windows.h>
@@ -48,36 +50,52 @@ char *testgame_env(const char *name)
     return value;
 }
 
-static char *current_directory(void)
+/* UTF-16 as UTF-8, in a new string; NULL on failure. */
+static char *utf8_of(const wchar_t *wide)
 {
-    DWORD size = GetCurrentDirectoryA(0, NULL);
-    char *dir = size ? malloc(size) : NULL;
-    if (dir == NULL || GetCurrentDirectoryA(size, dir) == 0) {
-        free(dir);
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, NULL, 0, NULL, NULL);
+    char *text = size > 0 ? malloc((size_t)size) : NULL;
+    if (text != NULL && WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, NULL, NULL) == 0) {
+        free(text);
         return NULL;
     }
-    return dir;
+    return text;
+}
+
+static char *current_directory(void)
+{
+    DWORD size = GetCurrentDirectoryW(0, NULL);
+    wchar_t *dir = size ? malloc(size * sizeof(wchar_t)) : NULL;
+    char *text = NULL;
+    if (dir != NULL && GetCurrentDirectoryW(size, dir) != 0)
+        text = utf8_of(dir);
+    free(dir);
+    return text;
 }
 
 int testgame_append_record(const char *path, int argc, char **argv)
 {
     (void)argc;
     (void)argv;
-    const char *cmdline = GetCommandLineA();
+    char *cmdline = utf8_of(GetCommandLineW());
     char *cwd = current_directory();
-    if (cwd == NULL) {
-        testgame_report("GetCurrentDirectoryA failed: error %lu", GetLastError());
+    if (cwd == NULL || cmdline == NULL) {
+        testgame_report("GetCurrentDirectoryW or GetCommandLineW failed: error %lu", GetLastError());
+        free(cwd);
+        free(cmdline);
         return 0;
     }
     size_t len = strlen("cmdline=\ncwd=\n---\n") + strlen(cmdline) + strlen(cwd);
     char *record = malloc(len + 1);
     if (record == NULL) {
         free(cwd);
+        free(cmdline);
         testgame_report("out of memory");
         return 0;
     }
     snprintf(record, len + 1, "cmdline=%s\ncwd=%s\n---\n", cmdline, cwd);
     free(cwd);
+    free(cmdline);
 
     HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);

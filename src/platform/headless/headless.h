@@ -19,6 +19,11 @@ void Reset();
 
 // --- Time: fires every timer whose tick falls due, in order, then runs posted work ---
 void AdvanceMs(unsigned ms);
+// The clock moves on by ms and nothing runs, as while a handler keeps the UI thread busy.
+void StallMs(unsigned ms);
+// The clock jumps ms ahead before the timers are looked at again, as when a real backend's
+// wait overran: a timer that missed ticks fires once, late.
+void AdvanceLateMs(unsigned ms);
 std::uint64_t NowMs();
 
 // --- Keys ---

@@ -6,6 +6,8 @@
 // boxes kept in a list. Not implemented: painting (nothing is drawn), a real event loop.
 // Depends on the C++ standard library only.
 
+#include <algorithm>
+
 #include "../timer_queue.h"
 #include "state.h"
 
@@ -79,11 +81,21 @@ void AdvanceMs(unsigned ms) {
         RunPosted();
         std::optional<std::uint64_t> due = timers::NextDue();
         if (!due || *due > target * 1000) break;
-        // The clock stops at each due time: no tick is ever late here.
-        state.now = *due / 1000;
-        timers::FireDue(*due);
+        // The clock stops at each due time, unless a handler stalled it past that.
+        state.now = std::max(state.now, *due / 1000);
+        timers::FireDue(state.now * 1000);
     }
-    state.now = target;
+    state.now = std::max(state.now, target);
+    RunPosted();
+}
+
+void StallMs(unsigned ms) { GetState().now += ms; }
+
+void AdvanceLateMs(unsigned ms) {
+    State& state = GetState();
+    StallMs(ms);
+    RunPosted();
+    timers::FireDue(state.now * 1000);
     RunPosted();
 }
 

@@ -43,9 +43,9 @@ bool RegisterFont(const std::string& path) {
     return true;
 }
 
-bool IsLeadByte(unsigned char) { return false; }
-
 bool SlashSeparatesFolders() { return false; }
+
+bool ColonsInNames() { return false; }
 
 bool FileExists(const std::string& path) { return GetState().files.count(Lower(path)) != 0; }
 

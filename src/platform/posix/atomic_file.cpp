@@ -1,5 +1,6 @@
 // POSIX: a file's contents replaced in one step (see atomic_file.h): a temporary file
-// beside it, written and flushed to the disk, then renamed over it.
+// beside it, written and flushed to the disk, then renamed over it; or, when the folder
+// refuses the temporary file, the file itself rewritten.
 // Not implemented: keeping the old file's owner (the launcher writes its own files).
 // Depends on POSIX file calls only.
 
@@ -34,6 +35,21 @@ std::string FolderOf(const std::string& path) {
     return dirname(copy.data());
 }
 
+// The space is taken before the first byte changes, so a full disk leaves the old text.
+bool WriteInPlace(const std::string& path, const std::string& contents) {
+    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const off_t size = static_cast<off_t>(contents.size());
+    int reserved = size > 0 ? posix_fallocate(fd, 0, size) : 0;
+    bool ok = (reserved == 0 || reserved == EOPNOTSUPP || reserved == EINVAL);
+    if (!ok) errno = reserved;
+    ok = ok && lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, contents) && ftruncate(fd, size) == 0 && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) return false;
+    errno = error;
+    return ok;
+}
+
 mode_t CurrentUmask() {
     mode_t mask = umask(0);
     umask(mask);
@@ -55,7 +71,11 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents) {
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A folder that refuses new files may still hold a file the user may write.
+        if (existed && (errno == EACCES || errno == EPERM || errno == EROFS)) return WriteInPlace(target, contents);
+        return false;
+    }
     temporary = name.data();
 
     auto fail = [&](int fdToClose) {

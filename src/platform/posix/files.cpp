@@ -1,7 +1,9 @@
 // POSIX: os.h's files and folders, and the settings file.
 //
 // Implemented here: the executable's path, folders, listings by wildcard (letter case
-// ignored, in name order, as Windows does), whether a file exists, "/" as a separator, the
+// ignored, in name order, as Windows does), whether a file exists, "/" as a separator and
+// ":" as part of a name (only a drive's colon separates), names found whatever their
+// letter case (letter_case.h), the
 // lead-byte test (no double-byte code page here), and the
 // private-profile rules of core/profile_text over real files, written atomically.
 // Not implemented: os::RegisterFont (sdl_fonts.cpp, it needs fontconfig).
@@ -23,6 +25,7 @@
 #include "../backend.h"
 #include "../os.h"
 #include "atomic_file.h"
+#include "letter_case.h"
 #include "unix_path.h"
 
 namespace os {
@@ -35,12 +38,13 @@ std::string ExecutablePath() {
     return WindowsPath(std::string(buffer, static_cast<std::size_t>(length)));
 }
 
-bool MakeDirectory(const std::string& path) { return mkdir(UnixPath(path).c_str(), 0777) == 0; }
+// A folder that exists in another letter case is the one asked for, as on Windows.
+bool MakeDirectory(const std::string& path) { return mkdir(SystemPath(path).c_str(), 0777) == 0; }
 
 std::vector<std::string> ListDirectory(const std::string& pattern) {
     const std::string unixPattern = UnixPath(pattern);
     const std::size_t slash = unixPattern.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : unixPattern.substr(0, slash);
+    std::string folder = slash == std::string::npos ? "." : SystemPath(unixPattern.substr(0, slash));
     if (folder.empty()) folder = "/";
     const std::string mask = slash == std::string::npos ? unixPattern : unixPattern.substr(slash + 1);
 
@@ -66,13 +70,13 @@ std::vector<std::string> ListDirectory(const std::string& pattern) {
     return names;
 }
 
-bool IsLeadByte(unsigned char) { return false; }
-
 bool SlashSeparatesFolders() { return true; }
+
+bool ColonsInNames() { return true; }
 
 bool FileExists(const std::string& path) {
     struct stat info {};
-    return stat(UnixPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return stat(SystemPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace os
@@ -112,7 +116,7 @@ namespace backend {
 std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
                               const std::string& defaultValue) {
     bool missing = false;
-    std::optional<std::string> text = ReadWholeFile(UnixPath(path), missing);
+    std::optional<std::string> text = ReadWholeFile(SystemPath(path), missing);
     // An unreadable file reads as an empty one: every key has its default.
     return ProfileRead(text ? *text : std::string(), section, key, defaultValue);
 }
@@ -124,7 +128,7 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
 
 // All the keys go into one new text, which replaces the file once.
 bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
-    const std::string file = UnixPath(path);
+    const std::string file = SystemPath(path);
     bool missing = false;
     std::optional<std::string> text = ReadWholeFile(file, missing);
     if (!text && !missing) return false;

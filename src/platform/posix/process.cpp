@@ -3,8 +3,10 @@
 // Implemented here: the command line read as Windows reads it (the program by
 // core/paths.h's FindProgram, its arguments split as a C runtime splits them by
 // core/windows_command_line.h), the program found as Windows finds it (the launcher's
-// folder first, then PATH), posix_spawn into the game's folder with nothing of ours
-// inherited, and a Windows program started through wine. Not implemented: a time-out for
+// folder first, then PATH; the program and its folder found whatever the letter case of
+// their names), posix_spawn into the game's folder with nothing of ours inherited, the
+// registered fonts passed on (game_fonts.h), and a Windows program started through wine.
+// Not implemented: a time-out for
 // the wait. Depends on POSIX (posix_spawn with glibc's addchdir and addclosefrom).
 
 #include <fcntl.h>
@@ -23,6 +25,8 @@
 #include "../../core/paths.h"
 #include "../../core/windows_command_line.h"
 #include "../os.h"
+#include "letter_case.h"
+#include "game_fonts.h"
 #include "unix_path.h"
 
 extern char** environ;
@@ -94,7 +98,7 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     std::vector<std::string> arguments = SplitWindowsArguments(commandLine.substr(part.length));
     arguments.insert(arguments.begin(), part.path);
     if (arguments.front().empty()) return Failure(std::strerror(ENOENT));
-    arguments.front() = UnixPath(arguments.front());
+    arguments.front() = SystemPath(arguments.front());
     // Resolved before the game's folder is entered: the path is relative to ours.
     std::string program = ResolveProgram(arguments.front(), CurrentDirectory());
 
@@ -103,7 +107,7 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
 
     std::string folder;
     if (workingDirectory) {
-        folder = UnixPath(*workingDirectory);
+        folder = SystemPath(*workingDirectory);
         struct stat info {};
         if (stat(folder.c_str(), &info) != 0) {
             return Failure("cannot enter the folder \"" + *workingDirectory + "\": " + std::strerror(errno));
@@ -140,8 +144,14 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    // The launcher's environment, with the registered fonts made the game's too.
+    std::vector<std::string> environment = posix::GameEnvironment();
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return Failure(std::strerror(error));

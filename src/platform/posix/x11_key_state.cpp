@@ -1,7 +1,8 @@
 // os::GetKeyState on X11, whatever window has the focus (the game has it while the music
 // plays): SDL's own keyboard state follows only our windows and will not do.
 //
-// Implemented here: held keys from the X server's key map; toggles from XInput2 raw
+// Implemented here: held keys from the X server's key map, while one of our windows has
+// the keyboard focus (a key held in another program is not ours); toggles from XInput2 raw
 // presses counted since the watch opened, or, for a Scroll Lock that is a modifier lock,
 // from its indicator. Not implemented: keys without a key sym below, toggles of keys
 // pressed before the watch opened (except that indicator). Depends on Xlib, XKB, XInput2.
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 
 #include "../os.h"
 #include "report.h"
@@ -46,8 +48,17 @@ void Open(KeyWatch& watch) {
     if (!XQueryExtension(watch.display, "XInputExtension", &watch.inputOpcode, &event, &error)) {
         watch.inputOpcode = -1;
     } else {
-        int major = 2, minor = 0;
-        if (XIQueryVersion(watch.display, &major, &minor) != Success) watch.inputOpcode = -1;
+        // Under the rules of XInput 2.0 the server withholds raw events from us while
+        // another program holds the keyboard grab, as fullscreen games do; from 2.1 on
+        // it sends them whatever the grab.
+        int major = 2, minor = 2;
+        if (XIQueryVersion(watch.display, &major, &minor) != Success) {
+            watch.inputOpcode = -1;
+        } else if (major == 2 && minor < 1 && !watch.scrollLockIsModifier) {
+            posix::Report("Scroll Lock presses made while another program holds the keyboard (a fullscreen game) "
+                          "are not seen: the X server has XInput " + std::to_string(major) + "." +
+                          std::to_string(minor) + ", 2.1 is needed");
+        }
     }
     if (watch.inputOpcode < 0) {
         if (!watch.scrollLockIsModifier) {
@@ -120,9 +131,12 @@ std::int16_t GetKeyState(int virtualKey) {
     if (code == 0) return 0;
 
     if (watch.inputOpcode >= 0) TakeRawPresses(watch);
-    char keys[32] = {};
-    XQueryKeymap(watch.display, keys);
-    const bool held = (keys[code / 8] >> (code % 8)) & 1;
+    bool held = false;
+    if (x11::LauncherHasKeyboardFocus()) {
+        char keys[32] = {};
+        XQueryKeymap(watch.display, keys);
+        held = (keys[code / 8] >> (code % 8)) & 1;
+    }
 
     bool toggled = watch.presses[code] % 2 == 1;
     if (virtualKey == 0x91 && watch.scrollLockIsModifier) {

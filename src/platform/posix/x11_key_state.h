@@ -8,4 +8,9 @@ namespace x11 {
 // it comes first.
 void StartKeyStateWatch();
 
+// Whether one of the launcher's windows has the keyboard focus; supplied by the window
+// backend. Keys count as held only then, as on Windows, where a program sees the keys
+// that reached it; toggles are followed whatever has the focus.
+bool LauncherHasKeyboardFocus();
+
 }  // namespace x11

@@ -10,16 +10,21 @@ pkg_check_modules(ZEMBRA_MIXER REQUIRED SDL2_mixer>=2.6)
 target_sources(zembra_toolkit PRIVATE
     src/platform/posix/atomic_file.cpp
     src/platform/posix/files.cpp
+    src/platform/posix/letter_case.cpp
+    src/platform/posix/game_fonts.cpp
     src/platform/posix/process.cpp
     src/platform/posix/report.cpp
     src/platform/posix/x11_key_state.cpp
+    src/platform/sdl/error_icon.cpp
     src/platform/sdl/icon_image.cpp
     src/platform/sdl/sdl_app.cpp
     src/platform/sdl/sdl_canvas.cpp
+    src/platform/sdl/sdl_error_box.cpp
     src/platform/sdl/sdl_fonts.cpp
     src/platform/sdl/sdl_keys.cpp
     src/platform/sdl/sdl_media.cpp
     src/platform/sdl/sdl_mixer_library.cpp
+    src/platform/sdl/sdl_session_end.cpp
     src/platform/sdl/sdl_window_icon.cpp
 )
 target_include_directories(zembra_toolkit PRIVATE ${ZEMBRA_MIXER_INCLUDE_DIRS})

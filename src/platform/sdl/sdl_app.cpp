@@ -4,8 +4,9 @@
 // Implemented here: one SDL window per form, made when the form is first shown; mouse
 // and keys routed to the form of the window they came to (a captured release to the
 // capturing form, in its coordinates); Alt+F4 as a close request when the window manager
-// leaves it to us; SDL_QUIT (a signal, the session ending) as the end of the program;
-// work from other threads (Synchronize, the mixer's completions) as SDL user events.
+// leaves it to us; the session's end (sdl_session_end.cpp) brought to the loop; work
+// from other threads (Synchronize, the mixer's completions) as SDL user events; what the
+// error box's loop (sdl_error_box.cpp) shares with this one.
 // Not implemented: keyboard modifiers (the screens ignore them), resizing, more than one
 // display. Depends on SDL2; the timer schedule is timer_queue.cpp's, the window
 // bookkeeping window_list.h's.
@@ -37,7 +38,7 @@ struct SyncRequest {
     bool done = false;
 };
 
-enum PostedKind : Sint32 { SyncKind = 1, PostKind = 2 };
+enum PostedKind : Sint32 { SyncKind = 1, PostKind = 2, SessionEndKind = 3 };
 
 struct Loop {
     bool quit = false;
@@ -52,6 +53,7 @@ Loop& State() {
     return loop;
 }
 
+// Without windows of our own the system's box says it, where it can.
 [[noreturn]] void Fatal(const char* what) {
     posix::Report(std::string(what) + ": " + SDL_GetError());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, State().title.c_str(), SDL_GetError(), nullptr);
@@ -141,6 +143,8 @@ void HandlePosted(const SDL_UserEvent& event) {
     } else if (event.code == PostKind) {
         std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(event.data1));
         (*work)();
+    } else if (event.code == SessionEndKind) {
+        sdl::EndSession();
     }
 }
 
@@ -151,9 +155,9 @@ void Handle(const SDL_Event& event) {
     }
     switch (event.type) {
     case SDL_QUIT:
-        // SIGTERM, SIGINT or the session ending: the loop ends without a close, as a logoff
-        // ends it on Windows; the screens are still destroyed and the settings saved.
-        Application->Terminate();
+        // The system ends the program: as a logoff on Windows, no close, the settings
+        // saved at once.
+        sdl::EndSession();
         break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -161,12 +165,6 @@ void Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key); break;
     default: break;
-    }
-}
-
-void RepaintDirtyWindows() {
-    for (NativeWindow* window : State().windows.All()) {
-        if (window->shown && window->dirty) sdl::PaintWindow(*window);
     }
 }
 
@@ -185,12 +183,50 @@ namespace sdl {
 
 void Post(std::function<void()> work) { PushPosted(PostKind, new std::function<void()>(std::move(work))); }
 
+void RepaintDirtyWindows() {
+    if (!WindowsLive()) return;
+    for (NativeWindow* window : State().windows.All()) {
+        if (window->shown && window->dirty) PaintWindow(*window);
+    }
+}
+
+bool WaitForEvent(SDL_Event& event) {
+    std::optional<std::uint32_t> timeout = timers::MillisecondsUntilNextDue(backend::Now());
+    return timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(*timeout)) == 1 : SDL_WaitEvent(&event) == 1;
+}
+
+void HandleWhileModal(const SDL_Event& event) {
+    if (event.type == State().postedEvent) {
+        HandlePosted(event.user);
+    } else if (event.type == SDL_QUIT) {
+        EndSession();
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        HandleWindowEvent(event.window);
+    }
+}
+
+SDL_Window* ActiveFormWindow() {
+    NativeWindow* active = State().windows.Active();
+    return active ? active->window : nullptr;
+}
+
 }  // namespace sdl
+
+namespace x11 {
+
+bool LauncherHasKeyboardFocus() { return SDL_GetKeyboardFocus() != nullptr; }
+
+}  // namespace x11
 
 namespace backend {
 
 void Initialize(const std::string& title) {
     State().title = title;
+    // The ending signals go to a thread of their own, so every thread started from here
+    // on, SDL's among them, leaves them alone; SDL's own handlers would only post a quit
+    // that an open error box never reads.
+    sdl::BlockEndingSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One process, two windows that take turns: closing the last one must not end the
     // loop by itself, and the application title names the program to the window manager.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -211,6 +247,7 @@ void Initialize(const std::string& title) {
     sdl::StartFontLoading();
     State().postedEvent = SDL_RegisterEvents(1);
     if (State().postedEvent == static_cast<Uint32>(-1)) Fatal("cannot register an event type");
+    sdl::WatchSessionEnd([] { PushPosted(SessionEndKind, nullptr); });
 }
 
 void RunLoop() {
@@ -221,12 +258,10 @@ void RunLoop() {
     x11::StartKeyStateWatch();
     while (!loop.quit) {
         timers::FireDue(Now());
-        RepaintDirtyWindows();
+        sdl::RepaintDirtyWindows();
         if (loop.quit) break;
         SDL_Event event;
-        std::optional<std::uint32_t> timeout = timers::MillisecondsUntilNextDue(Now());
-        bool got = timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(*timeout)) == 1 : SDL_WaitEvent(&event) == 1;
-        if (!got) continue;
+        if (!sdl::WaitForEvent(event)) continue;
         Handle(event);
         while (!loop.quit && SDL_PollEvent(&event)) Handle(event);
     }
@@ -234,24 +269,12 @@ void RunLoop() {
 
 void QuitLoop() { State().quit = true; }
 
-void ShowErrorBox(const std::string& title, const std::string& text) {
-    NativeWindow* active = State().windows.Active();
-    SDL_Window* parent = active ? active->window : nullptr;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent) != 0) {
-        std::fprintf(stderr, "%s: %s\n(the error box could not be shown: %s)\n", title.c_str(), text.c_str(),
-                     SDL_GetError());
-    }
-    // The box is modal: what was clicked or typed on the screens meanwhile is dropped.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-}
-
 // The X window itself is made when its form is first shown, in place: a screen that is
 // never shown costs no window, and the splash does not wait for the options screen's.
 NativeWindow* CreateNativeWindow(TForm& form) { return State().windows.Add(form); }
 
 void DestroyNativeWindow(NativeWindow* window) {
-    if (window->window) SDL_DestroyWindow(window->window);
+    if (window->window && sdl::WindowsLive()) SDL_DestroyWindow(window->window);
     State().windows.Remove(window);
 }
 
@@ -268,6 +291,7 @@ void ScreenSize(int& width, int& height) {
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
+    if (!sdl::WindowsLive()) return;
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(0, &area) != 0) area = {0, 0, 0, 0};
     if (window->window) {
@@ -289,7 +313,7 @@ void HideNativeWindow(NativeWindow* window) {
     if (State().windows.Captured() == window) SetMouseCapture(window, false);
     State().windows.MarkHidden(window);
     window->dirty = false;
-    if (window->window) SDL_HideWindow(window->window);
+    if (window->window && sdl::WindowsLive()) SDL_HideWindow(window->window);
 }
 
 void InvalidateNativeWindow(NativeWindow* window) { window->dirty = true; }
@@ -297,6 +321,7 @@ void InvalidateNativeWindow(NativeWindow* window) { window->dirty = true; }
 void SetMouseCapture(NativeWindow* window, bool captured) {
     Loop& loop = State();
     loop.windows.SetCaptured(window, captured);
+    if (!sdl::WindowsLive()) return;
     // Routing goes by loop.windows.Captured(); the system capture also brings releases from
     // outside every window. SDL captures a held button by itself too, so a failure here
     // is reported once and otherwise changes nothing.

@@ -2,19 +2,23 @@
 //
 // Implemented here: fontconfig's configuration loaded on a thread of its own, the choice
 // of a face by family (a substitute with Cyrillic glyphs otherwise), faces opened once
-// with SDL2_ttf, and font files registered for this process. Not implemented: per-logon
-// registration (Linux has none). Depends on fontconfig and SDL2_ttf.
+// with SDL2_ttf, and font files registered for this process and the game it starts
+// (posix/game_fonts.h). Not implemented: per-logon registration (Linux has none). Depends on fontconfig and SDL2_ttf.
 
 #include "sdl_fonts.h"
 
 #include "../os.h"
+#include "../posix/game_fonts.h"
 #include "../posix/report.h"
-#include "../posix/unix_path.h"
+#include "../posix/letter_case.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <future>
 #include <map>
 #include <set>
@@ -81,6 +85,8 @@ FontChoice Match(const std::string& family, bool cyrillic, const std::string& wa
     return choice;
 }
 
+std::string Folder(const std::string& file) { return file.substr(0, std::max<std::size_t>(file.rfind('/'), 1)); }
+
 void CloseAll() {
     for (auto& [key, font] : OpenFonts()) TTF_CloseFont(font);
     OpenFonts().clear();
@@ -135,6 +141,9 @@ bool RegisterFontFile(const std::string& path) {
     if (!after || after->nfont <= countBefore) return false;
     // Faces already opened may have been substitutes for the newcomer.
     CloseAll();
+    // And the game the launcher starts sees the font too.
+    char folder[PATH_MAX];
+    if (realpath(path.c_str(), folder)) posix::AddGameFontFolder(Folder(folder));
     return true;
 }
 
@@ -142,6 +151,6 @@ bool RegisterFontFile(const std::string& path) {
 
 namespace os {
 
-bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(UnixPath(path)); }
+bool RegisterFont(const std::string& path) { return sdl::RegisterFontFile(SystemPath(path)); }
 
 }  // namespace os

@@ -29,4 +29,28 @@ void Post(std::function<void()> work);
 // Gives a new window the launcher's icon (sdl_window_icon.cpp).
 void SetLauncherIcon(SDL_Window* window);
 
+// --- Shared by the event loop and the error box's loop (sdl_app.cpp) ---
+// An event while an error box is open: work from other threads runs, the screens are
+// repainted when uncovered, the session's end is handled; input to the screens is dropped.
+void HandleWhileModal(const SDL_Event& event);
+void RepaintDirtyWindows();
+// Waits for the next event until the next timer is due; false when none came.
+bool WaitForEvent(SDL_Event& event);
+// The shown form's window, or null.
+SDL_Window* ActiveFormWindow();
+
+// --- The session's end (sdl_session_end.cpp) ---
+// Before any thread starts: SIGTERM, SIGHUP and SIGINT are left to WatchSessionEnd.
+void BlockEndingSignals();
+// Once the loop can take events: postEnd runs on a thread of its own for each of those
+// signals, and must bring EndSession to the UI thread; a lost display ends it there.
+void WatchSessionEnd(std::function<void()> postEnd);
+// On the UI thread: the settings saved once (Application->EndSession) and the loops told
+// to end; later calls do nothing.
+void EndSession();
+bool SessionEnding();
+// Window calls are made only while this holds: not once the session ends or the display
+// is gone.
+bool WindowsLive();
+
 }  // namespace sdl

@@ -18,16 +18,17 @@
 
 #include "sdl_internal.h"
 #include "sdl_mixer_library.h"
-#include "../posix/unix_path.h"
+#include "../posix/letter_case.h"
 
 namespace {
 
 class MixerDevice;
 
 // The device whose play is pending, and the number of that play: a completion that
-// arrives for an older play, or after its device is gone, is dropped.
+// arrives for an older play, or after its device is gone, is dropped. The number is read
+// on the mixer's audio thread when a play ends.
 MixerDevice* Playing = nullptr;
-std::uint64_t PlayNumber = 0;
+std::atomic<std::uint64_t> PlayNumber{0};
 // Set around our own halts: SDL2_mixer reports a halt exactly as a natural end.
 std::atomic<bool> Halting{false};
 
@@ -86,19 +87,24 @@ public:
     }
 
     void Play(std::function<void(TMPNotifyValue)> done) override {
-        std::function<void(TMPNotifyValue)> superseded;
-        if (Playing == this) superseded = std::move(done_);
+        // One music channel: a pending play of this device is superseded, one of another
+        // device is stopped. Either still gets its one completion.
         if (Playing) {
-            Playing->done_ = nullptr;
+            MixerDevice* previous = Playing;
+            std::function<void(TMPNotifyValue)> pending = std::move(previous->done_);
+            previous->done_ = nullptr;
             Halt();
+            if (pending) {
+                Deliver(previous->alive_, std::move(pending),
+                        previous == this ? TMPNotifyValue::nvSuperseded : TMPNotifyValue::nvAborted);
+            }
         }
-        ++PlayNumber;
+        const std::uint64_t number = ++PlayNumber;
         Playing = this;
         done_ = std::move(done);
         ended_ = false;
-        if (superseded) Deliver(alive_, std::move(superseded), TMPNotifyValue::nvSuperseded);
         if (mixer_.PlayMusic(music_, 0) != 0) {
-            Finish(PlayNumber, TMPNotifyValue::nvFailure);
+            Finish(number, TMPNotifyValue::nvFailure);
             return;
         }
         if (startAt_ > 0) mixer_.SetMusicPosition(startAt_ / 1000.0);
@@ -162,7 +168,7 @@ private:
     bool ended_ = false;
 };
 
-// Stands in for every file once the missing sound device has been reported: it opens,
+// Stands in for every file once the missing sound library or device has been reported: it opens,
 // and each play fails at once, short of the end, so the music stays where it is, silent,
 // without a box for every file.
 class SilentDevice : public backend::MediaDevice {
@@ -197,23 +203,24 @@ void OnMusicFinished() {
 namespace backend {
 
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
-    const std::string file = UnixPath(path);
+    const std::string file = SystemPath(path);
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) throw EMCIDeviceError("Cannot open \"" + path + "\": " + std::strerror(errno));
     // SDL2_mixer crashes on a folder named like a MIDI file: only files go to it.
     if (!S_ISREG(info.st_mode)) throw EMCIDeviceError("Cannot open \"" + path + "\": it is not a file");
-    const sdl::MixerLibrary& mixer = sdl::Mixer();
-    const std::string& audioError = AudioError(mixer);
-    if (!audioError.empty()) {
-        // Once per run: the player's open error shows it; then the music is silent.
+    const sdl::MixerLibrary* mixer = sdl::Mixer();
+    const std::string& soundError = mixer ? AudioError(*mixer) : sdl::MixerLoadError();
+    if (!soundError.empty()) {
+        // No sound library or no sound device: the player's open error shows it, once
+        // per run; then the music is silent.
         static bool reported = false;
         if (reported) return std::make_unique<SilentDevice>();
         reported = true;
-        throw EMCIDeviceError(audioError);
+        throw EMCIDeviceError(soundError);
     }
-    Mix_Music* music = mixer.LoadMUS(file.c_str());
+    Mix_Music* music = mixer->LoadMUS(file.c_str());
     if (!music) throw EMCIDeviceError("Cannot play \"" + path + "\": " + Mix_GetError());
-    return std::make_unique<MixerDevice>(mixer, music);
+    return std::make_unique<MixerDevice>(*mixer, music);
 }
 
 }  // namespace backend

@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 
-#include "../toolkit.h"
 
 namespace sdl {
 
@@ -34,7 +33,8 @@ MixerLoad LoadMixer(const std::string& library) {
     MixerLoad load;
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
-        load.error = dlerror();
+        const char* reason = dlerror();
+        load.error = reason ? reason : library + ": cannot be loaded";
         return load;
     }
     MixerLibrary& f = load.functions;
@@ -56,10 +56,22 @@ MixerLoad LoadMixer(const std::string& library) {
     return load;
 }
 
-const MixerLibrary& Mixer() {
-    static const MixerLoad installed = LoadMixer(InstalledMixer);
-    if (!installed.error.empty()) throw EMCIDeviceError("The sound library cannot be loaded: " + installed.error);
-    return installed.functions;
+namespace {
+
+struct InstalledLoad {
+    MixerLoad load = LoadMixer(InstalledMixer);
+    std::string error = load.error.empty() ? "" : "The sound library cannot be loaded: " + load.error;
+};
+
+const InstalledLoad& Installed() {
+    static const InstalledLoad installed;
+    return installed;
 }
+
+}  // namespace
+
+const MixerLibrary* Mixer() { return Installed().error.empty() ? &Installed().load.functions : nullptr; }
+
+const std::string& MixerLoadError() { return Installed().error; }
 
 }  // namespace sdl

@@ -33,8 +33,9 @@ struct MixerLoad {
 // Loads the shared library of that name and finds the functions in it.
 MixerLoad LoadMixer(const std::string& library);
 
-// The installed SDL2_mixer, loaded on the first call. Throws EMCIDeviceError, on that
-// call and every later one, when it cannot be loaded.
-const MixerLibrary& Mixer();
+// The installed SDL2_mixer, loaded on the first call; nullptr when it cannot be loaded.
+const MixerLibrary* Mixer();
+// Why Mixer() gives nothing, as the media player's error says it; empty when it loaded.
+const std::string& MixerLoadError();
 
 }  // namespace sdl

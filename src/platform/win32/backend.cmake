@@ -8,6 +8,7 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/win32/win32_window.cpp
     src/platform/win32/win32_os.cpp
     src/platform/win32/win32_media.cpp
+    src/platform/win32/win32_text.cpp
 )
 # Windows headers only in the backend's own files: toolkit.h and os.h stay portable.
 target_compile_definitions(zembra_toolkit PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
@@ -33,11 +34,19 @@ endif()
 set(_zembra_generated ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zembra.manifest.in ${_zembra_generated}/zembra.manifest @ONLY)
 set(_zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/zembra.ico ${_zembra_generated}/zembra.manifest)
+# One RCDATA line a picture, from the list the other backends embed too.
+set(_zembra_pictures_rc "")
+set(_zembra_picture_name "")
 foreach(item IN LISTS ZEMBRA_PICTURES)
     if(item MATCHES "\\.jpg$")
         list(APPEND _zembra_rc_inputs ${CMAKE_SOURCE_DIR}/assets/${item})
+        string(APPEND _zembra_pictures_rc "${_zembra_picture_name} RCDATA \"${item}\"\n")
+    else()
+        set(_zembra_picture_name ${item})
     endif()
 endforeach()
+file(CONFIGURE OUTPUT ${_zembra_generated}/pictures.rc CONTENT "${_zembra_pictures_rc}")
+list(APPEND _zembra_rc_inputs ${_zembra_generated}/pictures.rc)
 # The version record's numbers come from project(VERSION); missing parts count as 0.
 foreach(part MAJOR MINOR PATCH TWEAK)
     if(PROJECT_VERSION_${part} MATCHES "^[0-9]+$")

@@ -181,7 +181,7 @@ void EndTimerPeriod() { timeEndPeriod(1); }
 namespace win32 {
 
 void FatalError(const std::string& what) {
-    std::wstring text = Widen(what, CP_ACP);
+    std::wstring text = Widen(what);
     std::fprintf(stderr, "%s\n", what.c_str());
     MessageBoxW(nullptr, text.c_str(), g_productName.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
@@ -207,20 +207,11 @@ HWND AppWindow() { return g_appWindow; }
 HICON LargeIcon() { return g_largeIcon; }
 HICON SmallIcon() { return g_smallIcon; }
 
-std::wstring Widen(const std::string& text, UINT codePage) {
-    if (text.empty()) return {};
-    int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
 std::string SystemErrorText(DWORD code) {
-    char buffer[1024];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                  buffer, sizeof buffer, nullptr);
-    std::string text(buffer, length);
+    wchar_t buffer[1024];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                  buffer, sizeof buffer / sizeof buffer[0], nullptr);
+    std::string text = Narrow(std::wstring_view(buffer, length));
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
         text.pop_back();
     }
@@ -265,7 +256,7 @@ namespace backend {
 
 void Initialize(const std::string& title) {
     g_instance = GetModuleHandleW(nullptr);
-    g_productName = win32::Widen(title, CP_UTF8);
+    g_productName = win32::Widen(title);
     g_appWindowClass = win32::WindowClassName(L"App");
     g_helperWindowClass = win32::WindowClassName(L"Helper");
     LARGE_INTEGER frequency;
@@ -332,11 +323,8 @@ void QuitLoop() {
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
-    // The text comes from the ANSI side of the system (error texts, the ANSI settings
-    // path and values), so it is read in the ANSI code page; the title is the toolkit's
-    // own UTF-8.
-    std::wstring wideText = win32::Widen(text, CP_ACP);
-    std::wstring wideTitle = win32::Widen(title, CP_UTF8);
+    std::wstring wideText = win32::Widen(text);
+    std::wstring wideTitle = win32::Widen(title);
     HWND owner = GetActiveWindow();
     if (!owner || (owner != g_appWindow && GetWindow(owner, GW_OWNER) != g_appWindow)) {
         owner = win32::LastActiveFormWindow();
@@ -350,7 +338,7 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
         // Nowhere else to show it.
         std::string line = text + " (the error box failed: " + win32::SystemErrorText(error) + ")\n";
         std::fputs(line.c_str(), stderr);
-        OutputDebugStringA(line.c_str());
+        OutputDebugStringW(win32::Widen(line).c_str());
     }
 }
 

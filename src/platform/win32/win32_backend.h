@@ -13,6 +13,7 @@
 #undef WriteProfileString
 
 #include <string>
+#include <string_view>
 
 #include "../backend.h"
 #include "../window_list.h"
@@ -63,10 +64,13 @@ std::wstring WindowClassName(const wchar_t* role);
 // Registers a window class; failing is fatal.
 void RegisterWindowClass(const WNDCLASSEXW& windowClass);
 
-// Text in a code page (CP_UTF8, CP_ACP) as UTF-16; an empty string stays empty.
-std::wstring Widen(const std::string& text, UINT codePage);
+// The program's UTF-8 text as the UTF-16 of the wide system calls, and back
+// (win32_text.cpp); an empty string stays empty.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
 
-// The system's text for an error code (FormatMessageA), trailing blanks and line ends removed.
+// The system's text for an error code (FormatMessageW), in UTF-8, trailing blanks and line
+// ends removed.
 std::string SystemErrorText(DWORD code);
 
 // A modal loop that is not ours (a message box, a move or menu loop) has started or

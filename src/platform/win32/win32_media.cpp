@@ -1,4 +1,4 @@
-// Win32 backend: the media device over MCI (mciSendCommandA).
+// Win32 backend: the media device over MCI (mciSendCommandW: file names in any alphabet).
 //
 // Implemented here: open by file name with the device chosen from the extension, seek to
 // the start, play with a completion notification, stop, position and length. Each open
@@ -29,9 +29,9 @@ const std::wstring& MediaWindowClass() {
 }
 
 std::string MciErrorText(MCIERROR error) {
-    char text[MAXERRORLENGTH] = {};
-    if (!mciGetErrorStringA(error, text, sizeof text) || text[0] == '\0') return "Unknown error code";
-    return text;
+    wchar_t text[MAXERRORLENGTH] = {};
+    if (!mciGetErrorStringW(error, text, MAXERRORLENGTH) || text[0] == L'\0') return "Unknown error code";
+    return win32::Narrow(text);
 }
 
 TMPNotifyValue NotifyValueOf(WPARAM flags) {
@@ -50,16 +50,17 @@ TMPNotifyValue NotifyValueOf(WPARAM flags) {
 // Opens a file on the device MCI picks from its extension (no device type named; not
 // shareable) and waits; throws the MCI error text.
 MCIDEVICEID OpenElement(const std::string& path) {
-    MCI_OPEN_PARMSA parameters{};
-    parameters.lpstrElementName = path.c_str();
-    MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    std::wstring element = win32::Widen(path);
+    MCI_OPEN_PARMSW parameters{};
+    parameters.lpstrElementName = element.c_str();
+    MCIERROR error = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
     if (error != 0) throw EMCIDeviceError(MciErrorText(error));
     return parameters.wDeviceID;
 }
 
 void CloseElement(MCIDEVICEID id) {
     MCI_GENERIC_PARMS parameters{};
-    mciSendCommandA(id, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    mciSendCommandW(id, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
 }
 
 class MciDevice : public backend::MediaDevice {
@@ -80,10 +81,10 @@ public:
         // MCI needs a parameter block even for the start.
         MCI_SEEK_PARMS parameters{};
         if (position == 0) {
-            mciSendCommandA(id_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+            mciSendCommandW(id_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
         } else {
             parameters.dwTo = position;
-            mciSendCommandA(id_, MCI_SEEK, MCI_TO | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+            mciSendCommandW(id_, MCI_SEEK, MCI_TO | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
         }
     }
 
@@ -92,7 +93,7 @@ public:
         pending_.push_back(std::move(done));
         MCI_PLAY_PARMS parameters{};
         parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
-        if (mciSendCommandA(id_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters)) != 0) {
+        if (mciSendCommandW(id_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters)) != 0) {
             PostMessageW(window_, MM_MCINOTIFY, MCI_NOTIFY_FAILURE, static_cast<LPARAM>(id_));
         }
     }
@@ -100,7 +101,7 @@ public:
     void Stop() override {
         if (id_ == 0) return;
         MCI_GENERIC_PARMS parameters{};
-        mciSendCommandA(id_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        mciSendCommandW(id_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
         // Closing aborts a play still waiting for its end; its notification still comes.
         CloseElement(id_);
         id_ = 0;
@@ -126,7 +127,7 @@ private:
         Reopen();
         MCI_STATUS_PARMS parameters{};
         parameters.dwItem = item;
-        MCIERROR error = mciSendCommandA(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+        MCIERROR error = mciSendCommandW(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
                                          reinterpret_cast<DWORD_PTR>(&parameters));
         if (error != 0) throw EMCIDeviceError(MciErrorText(error));
         return static_cast<std::uint32_t>(parameters.dwReturn);

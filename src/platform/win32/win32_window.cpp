@@ -50,7 +50,7 @@ HFONT FontFor(const TFont& font, int averageWidth = 0) {
     FontKey key{font.Name, font.Height, charset, averageWidth};
     auto it = g_fonts.find(key);
     if (it != g_fonts.end()) return it->second;
-    std::wstring face = win32::Widen(font.Name, CP_UTF8);
+    std::wstring face = win32::Widen(font.Name);
     if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
     HFONT handle = CreateFontW(-font.Height, averageWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
                                averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -136,7 +136,7 @@ public:
 
     void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
                    TAlignment alignment, bool verticallyCentred) override {
-        std::wstring wide = win32::Widen(text, CP_UTF8);
+        std::wstring wide = win32::Widen(text);
         if (HFONT handle = FontFor(font)) SelectObject(dc_, handle);
         SqueezeToFit(font, wide, width);
         SetTextColor(dc_, Resolve(font.Color));
@@ -356,7 +356,7 @@ NativeWindow* CreateNativeWindow(TForm& form) {
     NativeWindow* window = g_windows.Add(form);
     RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
-    std::wstring caption = win32::Widen(form.Caption(), CP_UTF8);
+    std::wstring caption = win32::Widen(form.Caption());
     HWND hwnd = CreateWindowExW(0, g_formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
                                 frame.bottom - frame.top, win32::AppWindow(), nullptr, win32::Instance(), window);
     if (!hwnd) {

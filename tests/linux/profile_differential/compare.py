@@ -39,6 +39,11 @@ def launcher_run(location, flags):
     return ops
 
 
+UTF16_LE_MARK = b"\xff\xfe"
+UTF16_BE_MARK = b"\xfe\xff"
+OTHERS_TEXT = "; note\r\n[GENERAL]\r\nsLocation=a.exe\r\n[Other]\r\nk = v\r\n\r\n[PARAMETRES]\r\nbNoSC=1\r\n"
+
+
 def edge_cases():
     L = DEFAULT_LOCATION
     cases = [
@@ -80,6 +85,22 @@ def edge_cases():
         ("ctrl-z", b"[GENERAL]\nsLocation=a\x1a\n\x1a", launcher_run("a", [])),
         ("tabs and vertical blanks", b"[GENERAL]\n\x0b\x0csLocation\x0b=\x0ca\x0b\n", launcher_run("a", [])),
         ("UTF-8 mark", b"\xef\xbb\xbf[GENERAL]\nsLocation=a\n", launcher_run("b", [])),
+        ("UTF-16LE mark", UTF16_LE_MARK + OTHERS_TEXT.encode("utf-16-le"), launcher_run("b.exe", ["bNoMusic"])),
+        ("UTF-16BE mark", UTF16_BE_MARK + OTHERS_TEXT.encode("utf-16-be"), launcher_run("b.exe", ["bMFill"])),
+        ("UTF-16LE mark, unchanged", UTF16_LE_MARK + OTHERS_TEXT.encode("utf-16-le"),
+         [write("GENERAL", "sLocation", "a.exe")]),
+        ("UTF-16LE mark only", UTF16_LE_MARK, launcher_run("b.exe", [])),
+        ("UTF-16LE LF and odd length", UTF16_LE_MARK + "[GENERAL]\nsLocation=a\n".encode("utf-16-le") + b"x",
+         launcher_run("b", [])),
+        ("UTF-16LE lone surrogate", UTF16_LE_MARK + "[GENERAL]\r\nsLocation=a\r\n[X]\r\nk=".encode("utf-16-le")
+         + b"\x00\xd8" + "\r\n".encode("utf-16-le"), launcher_run("b", [])),
+        ("UTF-16LE Cyrillic", UTF16_LE_MARK + "[GENERAL]\r\nsLocation=Игры\\Р.exe\r\n[Свое]\r\nк=в\r\n".encode("utf-16-le"),
+         launcher_run("Игры\\Б.exe", [])),
+        ("reversed marks only", b"\xfe\xff\xff\xfe", [read("GENERAL", "sLocation", "d")]),
+        ("NUL in lines", b"[GENERAL]\r\nsLocation=a\x00tail\r\n[Other]\r\nk=v\x00w\r\n\x00only\r\n; c\x00d\r\n"
+         b"[He\x00ader]\r\nz=1\r\n", launcher_run("b", [])),
+        ("UTF-16LE NUL in lines", UTF16_LE_MARK + "[GENERAL]\r\nsLocation=a\r\n[Other]\r\nk=v\0w\r\n".encode("utf-16-le"),
+         launcher_run("b", [])),
         ("flags of every form", b"[PARAMETRES]\nbNoSC=2147483648\nbMFill=1\nbMSync=0x0\nbAutoMpSave=1.0\n"
          b"bNormalMouse=-1\nbNoSound=yes\nbNoTerrainSound=$10\nbNoMusic=0\nbNoStartup=7\n",
          launcher_run(L, ["bNoStartup", "bNoTerrainSound", "bNormalMouse", "bMFill"])),

@@ -1,0 +1,27 @@
+#pragma once
+// What the toolkit contract test needs from the backend it runs on: one implementation per
+// backend (headless, SDL), the test itself is the same for both.
+
+#include <functional>
+#include <string>
+
+namespace contract {
+
+// Before and after each test: the backend ready, Application set and running.
+void SetUp();
+void TearDown();
+
+// Runs the backend's loop (timers, posted work, media completions) until done() holds or
+// timeoutMs of the backend's clock have passed. False on the time-out.
+bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs);
+
+// Keeps the UI thread busy for ms of the backend's clock, as a slow handler would.
+void Busy(unsigned ms);
+
+// A short sound file that plays to its end within about 200 ms.
+std::string SoundFile();
+
+// A settings-file path in a folder of the test's own.
+std::string SettingsPath();
+
+}  // namespace contract

@@ -1,0 +1,82 @@
+// The toolkit's promises, checked the same way on every backend this file is built for:
+// one completion per media play, the timer schedule, a settings save read back.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contract_driver.h"
+#include "platform/backend.h"
+#include "platform/toolkit.h"
+
+namespace {
+
+class ToolkitContract : public ::testing::Test {
+protected:
+    void SetUp() override { contract::SetUp(); }
+    void TearDown() override { contract::TearDown(); }
+};
+
+// Every play request gets exactly one completion, however it ends: superseded by a play
+// of the same file, ended by a play of another, or played to its end.
+TEST_F(ToolkitContract, EveryPlayGetsOneCompletion) {
+    TMediaPlayer first(nullptr, "first");
+    TMediaPlayer second(nullptr, "second");
+    std::vector<TMPNotifyValue> firstEnds, secondEnds;
+    first.OnNotify = [&](TObject*) { firstEnds.push_back(first.NotifyValue()); };
+    second.OnNotify = [&](TObject*) { secondEnds.push_back(second.NotifyValue()); };
+    first.FileName = second.FileName = contract::SoundFile();
+    first.Open();
+    second.Open();
+
+    first.Play();
+    first.Play();   // supersedes the first play
+    second.Play();  // the other player: the first's second play ends one way or another
+    ASSERT_TRUE(contract::RunUntil([&] { return firstEnds.size() >= 2 && !secondEnds.empty(); }, 5000))
+        << "completions: first " << firstEnds.size() << ", second " << secondEnds.size();
+    EXPECT_FALSE(contract::RunUntil([] { return false; }, 400));  // nothing more arrives
+
+    ASSERT_EQ(firstEnds.size(), 2u);
+    EXPECT_EQ(firstEnds[0], TMPNotifyValue::nvSuperseded);
+    EXPECT_NE(firstEnds[1], TMPNotifyValue::nvSuperseded);
+    ASSERT_EQ(secondEnds.size(), 1u);
+    EXPECT_EQ(secondEnds[0], TMPNotifyValue::nvSuccessful);
+}
+
+// Ticks come on the timer's own schedule: a handler that overruns delays the next tick but
+// brings no burst of the missed ones.
+TEST_F(ToolkitContract, ALateTickFiresOnceAndTheScheduleGoesOn) {
+    TTimer timer(nullptr, "timer", 20);
+    std::vector<std::uint64_t> ticksUs;
+    timer.OnTimer = [&](TObject*) {
+        ticksUs.push_back(backend::Now());
+        if (ticksUs.size() == 1) contract::Busy(70);  // past the ticks due at 40 and 60 ms
+    };
+    timer.SetEnabled(true);
+    ASSERT_TRUE(contract::RunUntil([&] { return ticksUs.size() >= 3; }, 5000));
+    timer.SetEnabled(false);
+    // The missed ticks come as one, and the one after it keeps the 20 ms phase: it is not
+    // back to back with it.
+    EXPECT_GE(ticksUs[2] - ticksUs[1], 5'000u) << "a burst of missed ticks";
+    EXPECT_LE(ticksUs[2] - ticksUs[1], 20'000u + 15'000u);
+}
+
+TEST_F(ToolkitContract, ASaveIsReadBack) {
+    const std::string path = contract::SettingsPath();
+    {
+        TIniFile ini(path);
+        ini.WriteStrings({{"GENERAL", "sLocation", "Game\\dunmark_x1\\dunmark_x1.exe"},
+                          {"PARAMETRES", "bNoStartup", "1"}});
+        ini.WriteString("PARAMETRES", "bNoMusic", "0");
+    }
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadString("GENERAL", "sLocation", "?"), "Game\\dunmark_x1\\dunmark_x1.exe");
+    EXPECT_EQ(again.ReadString("parametres", "BNOSTARTUP", "?"), "1");
+    EXPECT_EQ(again.ReadString("PARAMETRES", "bNoMusic", "?"), "0");
+    EXPECT_EQ(again.ReadString("PARAMETRES", "bMissing", "default"), "default");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#!/bin/bash
+# Runs names_test.exe of the Windows flavour (E2E_WINE_FLAVOUR, see scripts/e2e-env.sh)
+# under wine, once with a Western ANSI code page (Windows-1252) and once with the
+# Cyrillic one (Windows-1251), each in a fresh folder of a private wine prefix.
+set -euo pipefail
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=scripts/e2e-env.sh
+source "$HERE/../../scripts/e2e-env.sh"
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+
+EXE=${NAMES_TEST_EXE:-$E2E_REPO/build/$E2E_WINE_FLAVOUR/tests/win32/names_test.exe}
+[[ -f $EXE ]] || { echo "no $EXE: build it with cmake --build --preset $E2E_WINE_FLAVOUR"; exit 1; }
+
+e2e_make_tmp
+e2e_new_prefix
+# wine takes its ANSI code page from the locale, and its file names' encoding from the
+# locale's character set: Russian needs the locale itself, made here for this test alone
+# (C.UTF-8 is on every Debian system)
+export LOCPATH=$E2E_TMP/locales
+mkdir -p "$LOCPATH"
+localedef -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8" || { echo "localedef could not make ru_RU.UTF-8"; exit 1; }
+status=0
+for locale in C.UTF-8 ru_RU.UTF-8; do
+    echo "== wine's locale $locale"
+    folder=$E2E_TMP/$locale
+    mkdir -p "$folder"
+    LC_ALL=$locale wine "$EXE" "$(e2e_winpath "$folder")" | tr -d '\r' || status=1
+    wineserver -w
+done
+exit "$status"
