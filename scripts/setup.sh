@@ -6,7 +6,8 @@
 # Windows flavours: win64 (the 64-bit exe under wine64) runs on every x86-64 host; win32
 # (the 32-bit exe under wine32) too: natively where the host runs 32-bit code (found out by
 # trying), elsewhere emulated, inside an i386 Debian root under qemu-user
-# (scripts/setup-i386-root.sh; about 6 minutes once, then cached in build/deps).
+# (scripts/setup-i386-root.sh: 6 to 21 minutes once, with the machine idle or busy, then
+# cached in build/deps).
 # ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) act as if the host could not run it.
 # A failing Windows-only step never stops the native and Linux part: it says in one line
 # what failed and what is skipped. build/deps/windows-flavours then lists, one a line,
