@@ -10,11 +10,12 @@
 # /proc and /sys. The X display is reached through its abstract socket. Exit status and
 # signals are PROGRAM's own: every step execs the next.
 #
-# The mounts are made for each call in a private mount namespace: nothing to set up or tear
-# down on the host, nothing left behind by a crash, and deleting build/ can never reach
-# through a bind mount into /tmp or the home folder. Long-lived programs started this way (a
-# wineserver) and their clients see the same files, because every call mounts the same
-# folders.
+# Needs root, as setup does. The mounts are made for each call (about 0.4 s) in a private
+# mount namespace (unshare -m; unshare --root then enters the root and the caller's folder):
+# nothing to set up or tear down on the host, nothing left behind by a crash, and deleting
+# build/ can never reach through a bind mount into /tmp or the home folder. Long-lived
+# programs started this way (a wineserver) and their clients see the same files, because
+# every call mounts the same folders.
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,17 +31,16 @@ mount -t proc proc "$ROOT/proc"
 mount --rbind /dev "$ROOT/dev"
 mount --rbind /sys "$ROOT/sys"
 
-# bind DIR: DIR at the same path inside, unless a folder bound already holds it
+# bind DIR: DIR at the same path inside, unless a folder bound already holds it. The path
+# as the caller names it (a symbolic link's too): that is the one programs inside are given.
 bound=()
 bind() {
-    local dir=$1 b
-    [[ -n $dir && -d $dir ]] || return 0
-    dir=$(realpath -- "$dir")
-    [[ $dir != / ]] || return 0
+    local dir=${1%/} b
+    [[ $dir == /?* && -d $dir ]] || return 0
     for b in "${bound[@]}"; do
         [[ $dir == "$b" || $dir == "$b"/* ]] && return 0
     done
-    mkdir -p "$ROOT$dir"
+    [[ -d $ROOT$dir ]] || mkdir -p "$ROOT$dir"
     mount --bind "$dir" "$ROOT$dir"
     bound+=("$dir")
 }
