@@ -52,13 +52,12 @@ fetch_qemu() {
     )
     log "fetching qemu-user from Debian 13 (trixie) under an apt configuration of its own"
     apt-get "${opts[@]}" update -qq || return 1
-    # apt's _apt user cannot write into build/; the warning about that is harmless
-    (cd "$apt/download" && apt-get "${opts[@]}" download -qq qemu-user 2>&1 | grep -v unsandboxed >&2 || true)
-    local deb
-    deb=$(ls "$apt"/download/qemu-user_*.deb 2>/dev/null | head -n 1)
-    [[ -n $deb ]] || { log "apt-get download qemu-user (trixie) fetched nothing"; return 1; }
+    # apt's _apt user cannot write into build/: a harmless warning says so
+    (cd "$apt/download" && apt-get "${opts[@]}" download -qq qemu-user) 2>&1 | { grep -v unsandboxed >&2 || true; }
+    local debs=("$apt"/download/qemu-user_*.deb)
+    [[ -f ${debs[0]} ]] || { log "apt-get download qemu-user (trixie) fetched nothing"; return 1; }
     # only the one program: the package holds every target (500 MB unpacked)
-    dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$QEMU_DIR" ./usr/bin/qemu-i386 ./usr/share/qemu/binfmt.d/qemu-i386.conf ||
+    dpkg-deb --fsys-tarfile "${debs[0]}" | tar -x -C "$QEMU_DIR" ./usr/bin/qemu-i386 ./usr/share/qemu/binfmt.d/qemu-i386.conf ||
         return 1
     rm -rf "$apt"
     "$QEMU" --version | head -n 1 >&2
@@ -125,13 +124,13 @@ install_root_packages() {
 # wine64's wineserver, from the same release as the root's wine32 (the protocol must match).
 # Debian's /usr/lib/wine/wineserver prefers it, so every wine program in the root starts it.
 add_wineserver64() {
-    local dir=$ROOT/var/cache/varnholt deb
+    local dir=$ROOT/var/cache/varnholt debs
     rm -rf "$dir"
     mkdir -p "$dir"
     in_root /usr/bin/env --chdir=/var/cache/varnholt /usr/bin/apt-get download -qq wine64:amd64 \
         >>"$DEPS/i386-root-packages.log" 2>&1 || { log "cannot download wine64:amd64 for its wineserver"; return 1; }
-    deb=$(ls "$dir"/wine64_*_amd64.deb | head -n 1)
-    dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$ROOT" ./usr/lib/wine/wineserver64 || return 1
+    debs=("$dir"/wine64_*_amd64.deb)
+    dpkg-deb --fsys-tarfile "${debs[0]}" | tar -x -C "$ROOT" ./usr/lib/wine/wineserver64 || return 1
     rm -rf "$dir"
 }
 
