@@ -1,8 +1,10 @@
 #!/bin/bash
 # Measures the Windows launcher under wine on a virtual desktop and prints a
-# table. Not a test: it only reports. The exe is that of the Windows flavour
-# the host runs (build/win32/zembra.exe where 32-bit code runs, otherwise
-# build/win64/zembra.exe; E2E_WINE_FLAVOUR=win32|win64 picks one).
+# table. Not a test: it only reports. The exe is build/win32/zembra.exe, or
+# build/win64/zembra.exe with E2E_WINE_FLAVOUR=win64. Where the host runs
+# 64-bit code only, the 32-bit exe runs emulated (scripts/wine32): the table
+# says so, and only figures from a host that runs 32-bit code count as the
+# product's speed.
 #
 #   bash bench/win32.sh            (RUNS=N for more or fewer start-up runs)
 #
@@ -41,6 +43,13 @@ MINIMAL_RGB=200,120,40
 
 die() { printf 'bench: %s\n' "$*" >&2; exit 1; }
 note() { printf 'bench: %s\n' "$*" >&2; }
+
+# Only figures from a host that runs the exe's code itself are the product's speed.
+HOST_KIND="runs the $E2E_WINE_FLAVOUR exe natively"
+if [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how <"$REPO/build/deps/win32-runs" 2>/dev/null &&
+    [[ $how == emulated* ]]; then
+    HOST_KIND="runs 64-bit code only: the 32-bit wine ran emulated (${how#emulated: }); these figures are NOT the product's speed"
+fi
 
 [[ -f $EXE ]] || die "no $EXE: cmake --preset $E2E_WINE_FLAVOUR && cmake --build --preset $E2E_WINE_FLAVOUR"
 mkdir -p "$OUT"
@@ -250,6 +259,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0 || a == "n/a") print "n
 
 echo
 echo "Varnholt Launcher, $E2E_WINE_FLAVOUR exe, under wine ($(wine --version 2>/dev/null)), $RUNS start-up runs, medians"
+echo "host: $HOST_KIND"
 printf '%-46s %14s   %s\n' "measure" "value" "against"
 printf '%-46s %14s   %s\n' "first frame, launcher" "$LAUNCHER_MS ms" \
     "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.30x)"

@@ -37,24 +37,38 @@ export LC_ALL=${E2E_LOCALE:-C.UTF-8}
 
 # The Windows flavours setup made ready here, one a line, win32 first.
 e2e_ready_flavours() {
-    sed -n 's/^\(win[0-9]*\) ready$/\1/p' "$E2E_REPO/build/deps/windows-flavours" 2>/dev/null
+    sed -n 's/^\(win[0-9]*\) ready\( (.*)\)\?$/\1/p' "$E2E_REPO/build/deps/windows-flavours" 2>/dev/null
 }
 
 E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-$(e2e_ready_flavours | head -n 1)}
 E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-win64}
 case $E2E_WINE_FLAVOUR in
 win32) E2E_MINGW_TRIPLE=i686-w64-mingw32 E2E_MINGW_TOOLCHAIN=$E2E_REPO/cmake/mingw-i686.cmake ;;
-win64)
-    E2E_MINGW_TRIPLE=x86_64-w64-mingw32 E2E_MINGW_TOOLCHAIN=$E2E_REPO/cmake/mingw-x86_64.cmake
-    # Debian's "wine" tries the 32-bit loader first
-    [[ :$PATH: == *":$E2E_REPO/scripts/wine64:"* ]] || PATH=$E2E_REPO/scripts/wine64:$PATH
-    ;;
+win64) E2E_MINGW_TRIPLE=x86_64-w64-mingw32 E2E_MINGW_TOOLCHAIN=$E2E_REPO/cmake/mingw-x86_64.cmake ;;
 *)
     printf 'e2e: E2E_WINE_FLAVOUR must be win32 or win64, not %s\n' "$E2E_WINE_FLAVOUR" >&2
     return 2 2>/dev/null || exit 2
     ;;
 esac
-export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN PATH
+# The flavour's "wine" (and "wineserver"): scripts/wine32 runs wine32 on either kind of host,
+# scripts/wine64 skips Debian's wrapper, which tries the 32-bit loader first.
+E2E_WINE_BIN=$E2E_REPO/scripts/wine${E2E_WINE_FLAVOUR#win}
+[[ :$PATH: == *":$E2E_WINE_BIN:"* ]] || PATH=$E2E_WINE_BIN:$PATH
+
+# Does the flavour's wine run emulated (wine32 under qemu-user, see scripts/setup.sh)?
+e2e_wine_emulated() {
+    local how=
+    [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how <"$E2E_REPO/build/deps/win32-runs" 2>/dev/null
+    [[ $how == emulated* ]]
+}
+# Emulated, a program starts and reacts several times slower (its splash shows 5 to 6 s
+# after its start instead of 0.3 s): every wait (e2e_poll) lasts E2E_WAIT_SCALE times as
+# long. What is checked stays the same.
+if [[ -z ${E2E_WAIT_SCALE:-} ]]; then
+    E2E_WAIT_SCALE=1
+    e2e_wine_emulated && E2E_WAIT_SCALE=4
+fi
+export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN E2E_WAIT_SCALE PATH
 E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$E2E_REPO/build/deps/wineprefix-$E2E_WINE_FLAVOUR}
 
 E2E_TMP=
@@ -82,10 +96,10 @@ e2e_seconds_to_ms() {
     printf '%s\n' $((10#${whole:-0} * 1000 + 10#${frac:0:3}))
 }
 
-# Runs "$@" every 20 ms until it succeeds; fails after SECONDS_MAX.
+# Runs "$@" every 20 ms until it succeeds; fails after SECONDS_MAX (times E2E_WAIT_SCALE).
 e2e_poll() {
     local end
-    end=$(($(e2e_now_ms) + $(e2e_seconds_to_ms "$1")))
+    end=$(($(e2e_now_ms) + $(e2e_seconds_to_ms "$1") * E2E_WAIT_SCALE))
     shift
     until "$@"; do
         (($(e2e_now_ms) < end)) || return 1
@@ -170,6 +184,12 @@ e2e_winpath() {
     printf 'Z:%s\n' "${p//\//\\}"
 }
 
+# The wine.inf of the flavour's wine: the i386 root's where wine32 runs emulated in it.
+e2e_wine_inf() {
+    e2e_wine_emulated && printf '%s' "$E2E_REPO/build/deps/i386-root"
+    printf '%s\n' /usr/share/wine/wine.inf
+}
+
 # A private prefix made from the template. The read-only PE and NLS files
 # are hard links (the template is 600 MB, a full copy costs over a second);
 # everything wine or a test may rewrite in place is a real copy.
@@ -181,7 +201,7 @@ e2e_new_prefix() {
         return 1
     fi
     # A newer wine would update the prefix in place, through the hard links.
-    inf_time=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null || true)
+    inf_time=$(stat -c %Y "$(e2e_wine_inf)" 2>/dev/null || true)
     if [[ -n $inf_time && $inf_time != "$(head -c 64 "$E2E_WINE_TEMPLATE/.update-timestamp" | tr -dc 0-9)" ]]; then
         e2e_log "wine changed since the prefix template was made: run scripts/setup.sh"
         return 1

@@ -3,8 +3,9 @@
 # small stand-in game that stays for a few seconds.
 #
 #   bash scripts/run.sh            the native Linux build (on Linux)
-#   bash scripts/run.sh --windows  the Windows exe under wine: the 32-bit exe where this host
-#                                  runs 32-bit code, otherwise the 64-bit one
+#   bash scripts/run.sh --windows  the Windows exe under wine: the 32-bit exe (emulated by
+#                                  qemu-user where the host runs 64-bit code only, see
+#                                  scripts/wine32), the 64-bit one with ZEMBRA_NO_32BIT=1
 #
 # With a display ($DISPLAY) the launcher opens there. Without one, a virtual display is
 # started; the countdown runs, a screenshot of the splash is saved and its path printed.
@@ -68,7 +69,10 @@ launcher=$!
 
 if [[ -n $headless ]]; then
     shot=$DEMO/splash.png
-    sleep 2.2
+    # emulated, the 32-bit exe's splash shows seconds after its start: wait for it
+    e2e_poll 15 xdotool search --onlyvisible --name '^Varnholt Loader$' >/dev/null ||
+        echo "No splash within $((15 * E2E_WAIT_SCALE)) s." >&2
+    sleep 1.9
     e2e_screenshot "$shot"
     echo "Screenshot of the splash mid-countdown: $shot"
 fi

@@ -4,12 +4,16 @@
 # Windows flavour that this host can run, which end-to-end tests copy.
 #
 # Windows flavours: win64 (the 64-bit exe under wine64) runs on every x86-64 host; win32
-# (the 32-bit exe under wine32) only where the host runs 32-bit code, which is found out by
-# trying. ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) act as if it cannot.
+# (the 32-bit exe under wine32) too: natively where the host runs 32-bit code (found out by
+# trying), elsewhere emulated, inside an i386 Debian root under qemu-user
+# (scripts/setup-i386-root.sh: 6 to 21 minutes once, with the machine idle or busy, then
+# cached in build/deps).
+# ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) act as if the host could not run it.
 # A failing Windows-only step never stops the native and Linux part: it says in one line
 # what failed and what is skipped. build/deps/windows-flavours then lists, one a line,
-# "FLAVOUR ready", "FLAVOUR skipped: REASON" (the host cannot run it) or "FLAVOUR failed:
-# REASON" (a setup step failed), for the scripts that run the Windows builds.
+# "FLAVOUR ready", "win32 ready (native)" or "win32 ready (emulated: qemu-user)",
+# "FLAVOUR skipped: REASON" or "FLAVOUR failed: REASON" (a setup step failed), for the
+# scripts that run the Windows builds.
 #
 # Safe to run again: each step checks first and does nothing when its result is already
 # there.
@@ -92,24 +96,34 @@ install_missing() {
 
 # ---- what this host runs -----------------------------------------------------
 
-# A 93-byte static i386 Linux program that only exits with 0: the kernel runs it only where
-# 32-bit code runs at all (elsewhere exec fails with "Exec format error").
-runs_32bit_code() {
+# How this host runs i386 Linux programs: "native", "emulated: qemu-user" (through a
+# binfmt_misc registration) or "none" (exec fails with "Exec format error"). A registration
+# is host-wide and is tried before the kernel's own loader, so the probe asks how it ran: a
+# 110-byte static i386 program that exits with the first letter of uname's machine, "x"
+# natively on an x86-64 kernel ("x86_64"), "i" under qemu-i386 ("i686"):
+#   mov eax,122 (uname); mov ebx,buf; int 0x80
+#   movzx ebx,byte [buf+260] (the machine field); mov eax,1 (exit); int 0x80
+how_32bit_code_runs() {
     local probe rc=0
     probe=$(mktemp "${TMPDIR:-/tmp}/varnholt-i386-probe.XXXXXX") || return 1
     printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'`
         `'\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'`
         `'\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'`
         `'\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'`
-        `'\x00\x80\x04\x08\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00'`
-        `'\x00\x10\x00\x00\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >"$probe"
+        `'\x00\x80\x04\x08\x6e\x00\x00\x00\x00\x02\x00\x00\x07\x00\x00\x00'`
+        `'\x00\x10\x00\x00\xb8\x7a\x00\x00\x00\xbb\x70\x80\x04\x08\xcd\x80'`
+        `'\x0f\xb6\x1d\x74\x81\x04\x08\xb8\x01\x00\x00\x00\xcd\x80' >"$probe"
     chmod 700 "$probe"
     "$probe" 2>/dev/null || rc=$?
     rm -f "$probe"
-    return "$rc"
+    case $rc in
+    120) echo native ;;
+    105) echo "emulated: qemu-user" ;;
+    *) echo none ;;
+    esac
 }
 
-# "FLAVOUR ready" / "FLAVOUR skipped: REASON" / "FLAVOUR failed: REASON", collected here
+# "FLAVOUR ready[ (HOW)]" / "FLAVOUR skipped: REASON" / "FLAVOUR failed: REASON", collected here
 # and written at the end. The first verdict on a flavour stands.
 declare -A flavour_status=()
 skip_flavour() { # FLAVOUR REASON
@@ -123,12 +137,19 @@ fail_flavour() { # FLAVOUR WHAT_FAILED
     log "$2: skipping the $1 flavour (its build or its tests under wine)"
 }
 
+# How the 32-bit wine runs here: "native", or "emulated: qemu-user" where the host runs
+# 64-bit code only (scripts/setup-i386-root.sh makes it run; scripts/wine32 reads this from
+# build/deps/win32-runs).
+win32_runs=
 if [[ ${ZEMBRA_NO_32BIT:-} == 1 ]]; then
     skip_flavour win32 "ZEMBRA_NO_32BIT=1 (acting as if this host cannot run 32-bit code)"
-elif ! runs_32bit_code; then
-    skip_flavour win32 "this host does not run 32-bit code"
+else
+    win32_runs=$(how_32bit_code_runs)
+    [[ $win32_runs == native ]] || win32_runs="emulated: qemu-user"
+    log "win32 runs ($win32_runs)"
 fi
 want_win32() { [[ -z ${flavour_status[win32]:-} ]]; }
+win32_emulated() { [[ $win32_runs == emulated* ]]; }
 
 # ---- Debian packages -------------------------------------------------------
 
@@ -138,7 +159,10 @@ if ! install_missing "${WINDOWS_PACKAGES[@]}"; then
     fail_flavour win64 "installing the mingw and wine64 packages failed"
     fail_flavour win32 "installing the mingw and wine64 packages failed"
 fi
-if want_win32; then
+if want_win32 && win32_emulated; then
+    install_missing debootstrap ||
+        fail_flavour win32 "installing debootstrap failed"
+elif want_win32; then
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         log "adding the i386 architecture"
         dpkg --add-architecture i386
@@ -239,6 +263,17 @@ if want_win32 && [[ ! -f $DEPS/libjpeg-i686-w64-mingw32/lib/libjpeg.a ]]; then
     fail_flavour win32 "building libjpeg-turbo for i686 failed"
 fi
 
+# ---- the i386 root, where the host runs 64-bit code only ------------------------
+
+if want_win32 && win32_emulated; then
+    if ! bash "$REPO/scripts/setup-i386-root.sh"; then
+        fail_flavour win32 "building the i386 root for wine32 failed"
+    elif [[ $(how_32bit_code_runs) != emulated* ]]; then
+        fail_flavour win32 "i386 programs do not run under the registered qemu-i386"
+    fi
+fi
+[[ -z $win32_runs ]] || printf '%s\n' "$win32_runs" >"$DEPS/win32-runs"
+
 # ---- template wine prefixes --------------------------------------------------
 
 # make_wine_template FLAVOUR: build/deps/wineprefix-FLAVOUR, made with that flavour's wine
@@ -249,7 +284,7 @@ make_wine_template() {
     log "creating the $flavour template wine prefix (takes a few seconds)"
     (
         export WINEPREFIX=$tmp WINEARCH=$flavour WINEDEBUG=-all
-        [[ $flavour == win64 ]] && export PATH=$REPO/scripts/wine64:$PATH
+        export PATH=$REPO/scripts/wine${flavour#win}:$PATH
         # no Mono/Gecko install prompts, no desktop menu entries on the host
         export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
         unset DISPLAY
@@ -275,11 +310,20 @@ make_wine_template() {
     touch "$template/.template-complete"
 }
 
+# The wine.inf of a flavour's wine: the i386 root's where wine32 runs in it.
+wine_inf() {
+    if [[ $1 == win32 ]] && win32_emulated; then
+        echo "$DEPS/i386-root/usr/share/wine/wine.inf"
+    else
+        echo /usr/share/wine/wine.inf
+    fi
+}
+
 # Made by this wine? (wine stamps a prefix with the time of its wine.inf)
 wine_template_current() {
     local template=$DEPS/wineprefix-$1 inf_time
     [[ -f $template/.template-complete ]] || return 1
-    inf_time=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null) || return 0
+    inf_time=$(stat -c %Y "$(wine_inf "$1")" 2>/dev/null) || return 0
     [[ $inf_time == "$(head -c 64 "$template/.update-timestamp" 2>/dev/null | tr -dc 0-9)" ]]
 }
 
@@ -290,7 +334,11 @@ for flavour in win64 win32; do
         fail_flavour "$flavour" "making the $flavour wine prefix failed"
         continue
     fi
-    flavour_status[$flavour]=ready
+    if [[ $flavour == win32 ]]; then
+        flavour_status[$flavour]="ready ($win32_runs)"
+    else
+        flavour_status[$flavour]=ready
+    fi
 done
 
 # ---- a Cyrillic font that is installed nowhere, for the font registration tests ----

@@ -3,10 +3,11 @@
 # (also under ASan/UBSan, and under TSan for the worker and what crosses threads), the fuzz targets over their seed corpus, the Linux build's tests
 # (its platform layer, the settings file against the Windows functions, the shared
 # end-to-end scenarios), then both Windows exes and their end-to-end tests under wine: the
-# 64-bit exe on every host, the 32-bit exe where the host runs 32-bit code; last, the
-# release archives (scripts/package.sh) and their smoke test.
+# 64-bit exe, and the 32-bit exe (natively where the host runs 32-bit code, elsewhere
+# emulated by qemu-user, which the first line of the log says); last, the release archives
+# (scripts/package.sh) and their smoke test.
 #
-# ZEMBRA_NO_32BIT=1 acts as if this host could not run 32-bit code (see scripts/setup.sh).
+# ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun (see scripts/setup.sh).
 # A Windows step that failed in setup does not stop the native and Linux stages; the run
 # then fails at the end. The last lines are ctest's own summary.
 set -euo pipefail
@@ -23,7 +24,7 @@ failed=()
 summary=()
 while read -r flavour status; do
     case $status in
-    ready) ready+=("$flavour") summary+=("$flavour runs") ;;
+    ready*) ready+=("$flavour") summary+=("$flavour runs${status#ready}") ;;
     failed:*) failed+=("$flavour") summary+=("$flavour $status") ;;
     *) summary+=("$flavour $status") ;;
     esac

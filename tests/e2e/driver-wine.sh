@@ -78,7 +78,7 @@ drv_expected_game_record() {
 # BOX_TEXT and where to click OK in BOX_OK_X/BOX_OK_Y (screen coordinates)
 drv_error_box() {
     local out
-    out=$(wine "$WINE_MESSAGE_BOX_EXE" "$BOX_TITLE" "$(($1 * 1000))" 2>&1 | tr -d '\r') || {
+    out=$(wine "$WINE_MESSAGE_BOX_EXE" "$BOX_TITLE" "$(($1 * 1000 * E2E_WAIT_SCALE))" 2>&1 | tr -d '\r') || {
         say "$out"
         return 1
     }

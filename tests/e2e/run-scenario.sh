@@ -33,6 +33,7 @@ wine32 | wine64)
     export E2E_WINE_FLAVOUR=win${DRIVER#wine}
     DRIVER=wine
     ;;
+*) export E2E_WAIT_SCALE=${E2E_WAIT_SCALE:-1} ;; # no emulated wine in the way
 esac
 
 # shellcheck source=tests/e2e/scenario-lib.sh

@@ -508,6 +508,10 @@ scenario_music_scroll_lock() {
         "$(drv_music_opened_since "$mark" | head -n 4 | tr '\n' ' ' | sed 's/ $//')"
     streaming() { (($(audio_streams) >= 1)); }
     check_that "a sound stream from the launcher while it plays" e2e_poll 2 streaming
+    # the third track may still be on its way to the sink when the fourth opens (emulated
+    # wine32 lags the most): the recording goes on until it is heard, or 2 s
+    three_heard() { [[ $(audio_tones "$rec" 440 880 2>/dev/null | cut -d' ' -f1-3) == "880 440 880" ]]; }
+    e2e_poll 2 three_heard || true
     set_scroll_lock off || die "could not turn Scroll Lock off"
     audio_record_stop
     heard=$(audio_tones "$rec" 440 880) || die "the recording holds sounds that were not played"

@@ -14,14 +14,21 @@ unset DISPLAY TESTGAME_LOG TESTGAME_QUIT TESTGAME_SECONDS
 # the first program of a wine session is slow; keep that out of the timings
 TESTGAME_SECONDS=0 TESTGAME_LOG=$E2E_TMP/warm.log wine "$exe"
 
+# A wine program emulated by qemu-user (wine32 where the host runs 64-bit code only) takes
+# 1.1 to 1.4 s to start instead of a few ms: the longest runs allowed grow by that much, and
+# stay well short of the 5 s a game that missed its end would run.
+START_ALLOWANCE_MS=0
+e2e_wine_emulated && START_ALLOWANCE_MS=2000
+
 case_no=0
 # run_case NAME RC MIN_MS MAX_MS QUIT_AFTER_MS [VAR=VALUE...]
 #   Runs the game with the variables set (in a fresh directory, which is its
 #   cwd); QUIT_AFTER_MS >= 0 creates the quit file that long after the start,
-#   "-" never. Checks the exit code and that the run took MIN_MS..MAX_MS.
+#   "-" never. Checks the exit code and that the run took MIN_MS..MAX_MS
+#   (plus START_ALLOWANCE_MS).
 #   Leaves the directory in $dir, the game's stderr in $dir/stderr.
 run_case() {
-    local name=$1 want_rc=$2 min_ms=$3 max_ms=$4 quit_after=$5
+    local name=$1 want_rc=$2 min_ms=$3 max_ms=$(($4 + START_ALLOWANCE_MS)) quit_after=$5
     shift 5
     case_no=$((case_no + 1))
     dir=$E2E_TMP/case$case_no

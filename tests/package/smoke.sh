@@ -6,8 +6,8 @@
 #
 #   smoke.sh DRIVER ARCHIVE     DRIVER: linux, wine32 or wine64 (see tests/e2e)
 #
-# A Windows flavour that setup did not make ready here (no 32-bit code on this host) is
-# skipped with one line and exit code 77.
+# A Windows flavour that setup did not make ready here (ZEMBRA_NO_32BIT=1) is skipped with
+# one line and exit code 77.
 set -uo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO=$(cd "$HERE/../.." && pwd)
@@ -15,7 +15,7 @@ driver=$1 archive=$2
 
 if [[ $driver == wine* ]]; then
     flavour=win${driver#wine}
-    if ! grep -qx "$flavour ready" "$REPO/build/deps/windows-flavours" 2>/dev/null; then
+    if ! grep -qE "^$flavour ready( \(.*\))?$" "$REPO/build/deps/windows-flavours" 2>/dev/null; then
         echo "skipped: $(basename "$archive") does not run on this host ($(grep "^$flavour " "$REPO/build/deps/windows-flavours" 2>/dev/null || echo "$flavour not set up"))"
         exit 77
     fi

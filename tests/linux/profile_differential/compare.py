@@ -178,7 +178,7 @@ def run(tool_command, batch, cwd):
     out_path, err_path = batch + ".out", batch + ".err"
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         code = subprocess.call(tool_command + [batch], stdout=out, stderr=err, stdin=subprocess.DEVNULL, cwd=cwd,
-                               timeout=int(os.environ.get("PROFILE_DIFF_TIMEOUT", "240")))
+                               timeout=int(os.environ.get("PROFILE_DIFF_TIMEOUT", "240")) * int(os.environ.get("E2E_WAIT_SCALE", "1")))
     if code != 0:
         sys.stderr.write(open(err_path, encoding="utf-8", errors="replace").read())
         raise SystemExit(f"{tool_command[-1]} failed with {code}")
