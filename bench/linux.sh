@@ -3,7 +3,7 @@
 # openbox, a PulseAudio null sink), against a minimal SDL2 window program:
 #   first frame      process start -> first picture on screen, seen from outside by
 #                    bench/screen_wait.c (median of RUNS)
-#   countdown        first frame -> the game's start, against the nominal 3.85 s
+#   countdown        first frame -> the game's start, against the nominal length (src/core/countdown.h)
 #   CPU              the launcher's CPU use while the game runs, music off and on
 #   peak memory      the launcher's and the minimal program's peak resident size
 #
@@ -105,6 +105,7 @@ ratio() { bench_ratio "$@"; }
 printf '\n%-34s %10s %10s %8s\n' "Linux build ($RUNS runs, medians)" launcher minimal ratio
 printf '%-34s %8s ms %7s ms %8s\n' "first frame" "$l_first" "$m_first" "$(ratio "$l_first" "$m_first")"
 printf '%-34s %7s KiB %6s KiB %8s\n' "peak memory (countdown and launch)" "$l_kb" "$m_kb" "$(ratio "$l_kb" "$m_kb")"
-printf '%-34s %8s ms  (nominal 3850 ms: %s)\n' "countdown, first frame -> game" "$c_ms" "$(ratio "$c_ms" 3850)"
+read -r _ nominal_ms < <(e2e_countdown_ms)
+printf '%-34s %8s ms  (nominal %s ms: %s)\n' "countdown, first frame -> game" "$c_ms" "$nominal_ms" "$(ratio "$c_ms" "$nominal_ms")"
 printf '%-34s %9s %%\n' "CPU while the game runs, no music" "$cpu_off"
 printf '%-34s %9s %%  (peak memory %s KiB)\n' "CPU while the game runs, music on" "$cpu_on" "$music_peak_kb"

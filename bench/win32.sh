@@ -14,7 +14,7 @@
 #   same session; median of RUNS each, taken in turns.
 # - countdown: from the first frame, and from the first strip tick seen on
 #   the screen, to the game's start (the modification time of the log the
-#   stand-in game writes as it starts), against the nominal 3.85 s.
+#   stand-in game writes as it starts), against the nominal length (src/core/countdown.h).
 # - peak memory: VmHWM of the launcher's process from /proc (wine's own
 #   libraries included) during the countdown and after an mp3 has played,
 #   with the minimal program's for scale.
@@ -263,9 +263,10 @@ echo "host: $HOST_KIND"
 printf '%-46s %14s   %s\n' "measure" "value" "against"
 printf '%-46s %14s   %s\n' "first frame, launcher" "$LAUNCHER_MS ms" \
     "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.30x)"
-printf '%-46s %14s   %s\n' "first frame to game start" "$FRAME_TO_GAME ms" "nominal 3850 ms"
-printf '%-46s %14s   %s\n' "first strip tick to game start, + 1 tick" "$((TICK_TO_GAME + 50)) ms" \
-    "nominal 3850 ms: $(awk -v m=$((TICK_TO_GAME + 50)) 'BEGIN {printf "%+.1f %%", (m - 3850) / 38.5}') (aim within 2 %)"
+read -r TICK_MS NOMINAL_MS < <(e2e_countdown_ms)
+printf '%-46s %14s   %s\n' "first frame to game start" "$FRAME_TO_GAME ms" "nominal $NOMINAL_MS ms"
+printf '%-46s %14s   %s\n' "first strip tick to game start, + 1 tick" "$((TICK_TO_GAME + TICK_MS)) ms" \
+    "nominal $NOMINAL_MS ms: $(awk -v m=$((TICK_TO_GAME + TICK_MS)) -v n="$NOMINAL_MS" 'BEGIN {printf "%+.1f %%", (m - n) * 100 / n}') (aim within 2 %)"
 printf '%-46s %14s   %s\n' "peak memory (VmHWM), launcher, countdown" "$COUNTDOWN_HWM kB" "minimal window $MINIMAL_HWM kB"
 printf '%-46s %14s   %s\n' "peak memory (VmHWM), launcher, mp3 played" "$PLAYING_HWM kB" ""
 printf '%-46s %14s   %s\n' "exe size" "$EXE_BYTES B" "aim < 1048576 B"

@@ -87,6 +87,15 @@ e2e_now_ms() {
     printf '%s\n' $((us / 1000))
 }
 
+# The countdown's numbers as the launcher has them (src/core/countdown.h): one tick's
+# milliseconds, and the whole countdown's (its ticks times a tick), "50 3850".
+e2e_countdown_ms() {
+    awk '{ sub(/;.*/, "") }
+        / TickMs = / { tick = $NF } / Step = / { step = $NF } / Full = / { full = $NF }
+        END { if (!tick || !step) exit 1; print tick, int((full + step - 1) / step) * tick }' \
+        "$E2E_REPO/src/core/countdown.h"
+}
+
 # "1.5" -> 1500
 e2e_seconds_to_ms() {
     local s=$1 whole frac=

@@ -155,9 +155,11 @@ scenario_defaults_without_ini() {
     wait_game_started 20 || die "no game start within 20 s of the splash"
     game_ms=$(($(ms_since "$started") - shown_ms))
     say "splash after $shown_ms ms, game $game_ms ms later"
-    # 77 ticks of 50 ms; the lower bound leaves room for a late look at the window
-    check "the game starts after the countdown (3.85 s), not before 3 s: took $game_ms ms" yes \
-        "$( ((game_ms >= 3000 && game_ms <= 10000)) && echo yes || echo no)"
+    # the countdown's ticks; the lower bound leaves room for a late look at the window
+    local nominal_ms
+    read -r _ nominal_ms < <(e2e_countdown_ms) || die "cannot read the countdown's length"
+    check "the game starts after the countdown ($nominal_ms ms), not more than 850 ms early: took $game_ms ms" yes \
+        "$( ((game_ms >= nominal_ms - 850 && game_ms <= 10000)) && echo yes || echo no)"
 
     # while the game runs the launcher stays, and has not saved yet
     check_that "launcher still running while the game runs" drv_launcher_running
