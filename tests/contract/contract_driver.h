@@ -7,7 +7,8 @@
 
 namespace contract {
 
-// Before and after each test: the backend ready, Application set and running.
+// Before and after each test, around the test's application: the backend ready for it,
+// and everything of the test gone after it.
 void SetUp();
 void TearDown();
 

@@ -1,8 +1,6 @@
 // The contract test's driver on the headless backend: the test's clock, a scripted media
 // device whose plays end when the driver says, settings kept in memory.
 
-#include <memory>
-
 #include "contract_driver.h"
 #include "platform/headless/headless.h"
 #include "platform/toolkit.h"
@@ -10,25 +8,14 @@
 namespace contract {
 
 namespace {
-std::unique_ptr<TApplication> application;
 // A play pending this long has reached the end of the sound file.
 constexpr unsigned PlayLengthMs = 200;
 constexpr unsigned StepMs = 10;
 }  // namespace
 
-void SetUp() {
-    headless::Reset();
-    application = std::make_unique<TApplication>();
-    Application = application.get();
-    application->StartRunning();
-}
+void SetUp() { headless::Reset(); }
 
-void TearDown() {
-    application->Shutdown();
-    Application = nullptr;
-    application.reset();
-    headless::Reset();
-}
+void TearDown() { headless::Reset(); }
 
 bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs) {
     for (unsigned elapsed = 0;; elapsed += StepMs) {

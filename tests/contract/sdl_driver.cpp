@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <thread>
 
 #include "contract_driver.h"
@@ -22,7 +21,6 @@ namespace contract {
 
 namespace {
 
-std::unique_ptr<TApplication> application;
 fs::path folder;
 
 void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
@@ -61,17 +59,9 @@ void SetUp() {
     folder = fs::temp_directory_path() / ("varnholt-contract-" + std::to_string(getpid()));
     fs::create_directories(folder);
     WriteWav(folder / "tone.wav");
-    application = std::make_unique<TApplication>();
-    Application = application.get();
-    application->StartRunning();
 }
 
-void TearDown() {
-    application->Shutdown();
-    Application = nullptr;
-    application.reset();
-    fs::remove_all(folder);
-}
+void TearDown() { fs::remove_all(folder); }
 
 bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs) {
     const std::uint64_t deadline = backend::Now() + std::uint64_t{timeoutMs} * 1000;

@@ -16,8 +16,17 @@ namespace {
 
 class ToolkitContract : public ::testing::Test {
 protected:
-    void SetUp() override { contract::SetUp(); }
-    void TearDown() override { contract::TearDown(); }
+    void SetUp() override {
+        contract::SetUp();
+        Application = &application;
+        application.StartRunning();
+    }
+    void TearDown() override {
+        application.Shutdown();
+        Application = nullptr;
+        contract::TearDown();
+    }
+    TApplication application;
 };
 
 // Every play request gets exactly one completion, however it ends: superseded by a play
