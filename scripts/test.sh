@@ -1,11 +1,12 @@
 #!/bin/bash
 # Sets up the machine, builds everything and runs every test: core and screen tests
-# (also under ASan/UBSan, and under TSan for the worker and what crosses threads), the fuzz targets over their seed corpus, the Linux build's tests
-# (its platform layer, the settings file against the Windows functions, the shared
-# end-to-end scenarios), then both Windows exes and their end-to-end tests under wine: the
-# 64-bit exe, and the 32-bit exe (natively where the host runs 32-bit code, elsewhere
-# emulated by qemu-user, which the first line of the log says); last, the release archives
-# (scripts/package.sh) and their smoke test.
+# (also under ASan/UBSan, and under TSan for the worker and what crosses threads), the
+# fuzz targets over their seed corpus, the Linux build's tests (its platform layer, the
+# settings file against the Windows functions, the shared end-to-end scenarios), then
+# both Windows exes and their end-to-end tests under wine: the 64-bit exe, and the 32-bit
+# exe (natively where the host runs 32-bit code, elsewhere emulated by qemu-user, which
+# the first line of the log says); last, the release archives (scripts/package.sh) and
+# their smoke test.
 #
 # ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun (see scripts/setup.sh).
 # A Windows step that failed in setup does not stop the native and Linux stages; the run
