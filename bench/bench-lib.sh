@@ -22,6 +22,9 @@
 #                                       rounds: its figures, a space-separated list each,
 #                                       in frame_ms[i], peak_kb[i], cpu_ms[i]
 #   bench_median_of "N N N"             the median of such a list
+#   bench_cpu_ns SECONDS PID...         the CPU nanoseconds each PID uses in the next
+#                                       SECONDS, a line each, threads that end meanwhile
+#                                       included
 
 BENCH_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/e2e-env.sh
@@ -75,6 +78,36 @@ bench_cleanup() {
     BENCH_BUS_PID=
     e2e_cleanup
     return "$status"
+}
+
+# A plain before/after sum over /proc/PID/task/*/schedstat loses the time of every thread
+# that ends in between (a music thread closing a file), and can even come out negative. So
+# each thread is read every 250 ms and only its growth counted: a thread seen first after
+# the start counts from zero, one that ends keeps what it had used at its last reading.
+bench_cpu_ns() {
+    local seconds=$1 due now pid stat ns round=0 readings=$E2E_TMP/cpu-readings
+    shift
+    : >"$readings"
+    due=$(($(e2e_now_ms) + $(e2e_seconds_to_ms "$seconds")))
+    while :; do
+        for pid in "$@"; do
+            for stat in /proc/"$pid"/task/*/schedstat; do
+                read -r ns _ 2>/dev/null <"$stat" && echo "$round $pid ${stat%/schedstat} $ns"
+            done
+        done >>"$readings"
+        now=$(e2e_now_ms)
+        ((now < due)) || break
+        sleep "$(awk -v left=$((due - now)) 'BEGIN {printf "%.3f", (left < 250 ? left : 250) / 1000}')"
+        round=$((round + 1))
+    done
+    awk -v pids="$*" '
+        $1 == 0 { first[$3] = $4 }
+        { last[$3] = $4; owner[$3] = $2 }
+        END {
+            for (t in last) used[owner[t]] += last[t] - first[t]
+            n = split(pids, p, " ")
+            for (i = 1; i <= n; i++) printf "%d\n", used[p[i]]
+        }' "$readings"
 }
 
 bench_median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }

@@ -26,19 +26,15 @@ sox -n -r 44100 -c 2 "$dir/Music/track.mp3" synth $((SECONDS_PLAYED + 30)) pinkn
 xmodmap -e "add mod3 = Scroll_Lock" 2>/dev/null || true
 xdotool key Scroll_Lock
 
-# Time on a CPU, in ms, of all the process's threads (the scheduler's nanoseconds: finer
-# than the 10 ms ticks of /proc/PID/stat)
-cpu_ms_of() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {print int(ns / 1000000)}'; }
 playing() { pactl list short sink-inputs | grep -q .; }
 
 # measure PID: CPU time in ms over SECONDS_PLAYED, once a stream plays into the sink
 measure() {
-    local pid=$1 before
+    local pid=$1
     e2e_poll 15 playing || { e2e_log "nothing plays into the sink"; return 1; }
     sleep 1
-    before=$(cpu_ms_of "$pid")
-    sleep "$SECONDS_PLAYED"
-    echo $(($(cpu_ms_of "$pid") - before))
+    # the scheduler's nanoseconds: finer than the 10 ms ticks of /proc/PID/stat
+    echo $(($(bench_cpu_ns "$SECONDS_PLAYED" "$pid") / 1000000))
 }
 
 launcher=()

@@ -19,7 +19,7 @@
 #   libraries included) during the countdown and after an mp3 has played,
 #   with the minimal program's for scale.
 # - CPU: the launcher's CPU time (all its threads, from
-#   /proc/PID/task/*/schedstat) over WINDOW_S seconds while the game runs,
+#   /proc/PID/task/*/schedstat, bench_cpu_ns) over WINDOW_S seconds while the game runs,
 #   scaled to a minute: with Scroll Lock off and an empty Music folder, with
 #   Scroll Lock off and an mp3 there, with the mp3 playing; the wineserver's
 #   alongside; and the same for paplay (pulseaudio-utils, decoding through
@@ -29,8 +29,8 @@
 set -uo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=scripts/e2e-env.sh
-source "$REPO/scripts/e2e-env.sh"
+# shellcheck source=bench/bench-lib.sh
+source "$REPO/bench/bench-lib.sh"
 # shellcheck source=scripts/e2e-checks.sh
 source "$REPO/scripts/e2e-checks.sh"
 
@@ -163,18 +163,8 @@ COUNTDOWN_HWM=$(median <"$E2E_TMP/launcher.hwm")
 
 # ---- CPU while the game runs ------------------------------------------------
 
-# CPU nanoseconds of every thread of PID so far
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
-
-# cpu_per_minute PID: CPU seconds PID uses per minute, over WINDOW_S seconds
-cpu_per_minute() {
-    local before after
-    before=$(cpu_ns "$1")
-    sleep "$WINDOW_S"
-    after=$(cpu_ns "$1")
-    kill -0 "$1" 2>/dev/null || { echo "n/a"; return; }
-    awk -v d=$((after - before)) -v w="$WINDOW_S" 'BEGIN {printf "%.4f\n", d / 1e9 * 60 / w}'
-}
+# CPU nanoseconds over WINDOW_S seconds as seconds per minute
+per_minute() { awk -v d="$1" -v w="$WINDOW_S" 'BEGIN {printf "%.4f\n", d / 1e9 * 60 / w}'; }
 
 wineserver_pid() {
     local pid
@@ -210,12 +200,15 @@ end_game_and_launcher() {
 # measure NAME PID: CPU seconds per minute of PID and of the wineserver over
 # WINDOW_S seconds, in CPU_NAME and SERVER_NAME
 measure() {
-    local server_before
+    local used
     note "measuring $WINDOW_S s: $1"
-    server_before=$(cpu_ns "${SERVER_PID:-0}")
-    printf -v "CPU_$1" '%s' "$(cpu_per_minute "$2")"
-    printf -v "SERVER_$1" '%s' "$(awk -v d=$(($(cpu_ns "${SERVER_PID:-0}") - server_before)) -v w="$WINDOW_S" \
-        'BEGIN {printf "%.4f\n", d / 1e9 * 60 / w}')"
+    mapfile -t used < <(bench_cpu_ns "$WINDOW_S" "$2" "${SERVER_PID:-0}")
+    if kill -0 "$2" 2>/dev/null; then
+        printf -v "CPU_$1" '%s' "$(per_minute "${used[0]}")"
+    else
+        printf -v "CPU_$1" '%s' "n/a"
+    fi
+    printf -v "SERVER_$1" '%s' "$(per_minute "${used[1]}")"
 }
 
 set_scroll_lock off || die "Scroll Lock stays on"
