@@ -22,6 +22,7 @@
 #                                       rounds: its figures, a space-separated list each,
 #                                       in frame_ms[i], peak_kb[i], cpu_ms[i]
 #   bench_median_of "N N N"             the median of such a list
+#   bench_playing, bench_silent         whether any stream plays into the sound server
 #   bench_cpu_ns SECONDS PID...         the CPU nanoseconds each PID uses in the next
 #                                       SECONDS, a line each, threads that end meanwhile
 #                                       included
@@ -109,6 +110,9 @@ bench_cpu_ns() {
             for (i = 1; i <= n; i++) printf "%d\n", used[p[i]]
         }' "$readings"
 }
+
+bench_playing() { pactl list short sink-inputs | grep -q .; }
+bench_silent() { ! bench_playing; }
 
 bench_median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 bench_median_of() { tr ' ' '\n' <<<"$1" | grep . | bench_median; }

@@ -69,13 +69,19 @@ for ((i = 0; i < RUNS; i++)); do
     sleep 0.3
 done
 
-# ---- CPU while the game runs: music off, then on (Scroll Lock, a Music folder)
-cpu_percent() { # DIR SECONDS
-    local dir=$1 seconds=$2 log=$E2E_TMP/cpu.log before after hz
+# ---- CPU while the game runs: music off, then on (Scroll Lock, a Music folder). The
+# desktop keeps a stock key map, where Scroll Lock is no modifier: each launcher starts
+# with the music off and counts the presses it sees, so the key is pressed once it runs.
+cpu_percent() { # DIR SECONDS [music]
+    local dir=$1 seconds=$2 music=${3:-} log=$E2E_TMP/cpu.log before after hz
     export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=$((seconds + 3))
     (cd "$dir" && exec ./zembra) 2>"$log" &
     MEASURED_PID=$!
     e2e_poll 10 test -s "$dir/game.log"
+    if [[ -n $music ]]; then
+        xdotool key Scroll_Lock
+        e2e_poll 5 bench_playing || e2e_log "no music plays"
+    fi
     sleep 1
     hz=$(getconf CLK_TCK)
     before=$(cpu_ticks "$MEASURED_PID")
@@ -85,15 +91,12 @@ cpu_percent() { # DIR SECONDS
     e2e_poll $((seconds + 10)) e2e_pid_gone "$MEASURED_PID" || e2e_stop_pid "$MEASURED_PID"
     awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}'
 }
-xset led named "Scroll Lock" 2>/dev/null || true
 quiet=$(new_folder cpu-quiet)
 cpu_off=$(cpu_percent "$quiet" 5)
 loud=$(new_folder cpu-music)
 sox -n -r 44100 -c 2 "$loud/Music/tone.wav" synth 20 sine 440 vol 0.3
 sox -n -r 44100 -c 2 "$loud/Music/tone.mp3" synth 20 sine 660 vol 0.3
-xmodmap -e "add mod3 = Scroll_Lock" 2>/dev/null || true
-xdotool key Scroll_Lock
-cpu_on=$(cpu_percent "$loud" 5)
+cpu_on=$(cpu_percent "$loud" 5 music)
 music_peak_kb=$(cat "$E2E_TMP/cpu-peak-kb")
 
 m_first=$(printf '%s\n' "${minimal_ms[@]}" | median)

@@ -23,15 +23,11 @@ cp "$REPO/build/linux/zembra" "$dir/zembra"
 cp "$REPO/build/linux/tests/linux/linux_testgame" "$dir/Game/dunmark_x1/dunmark_x1.exe"
 # a stereo 44.1 kHz mp3 at sox's default rate, longer than any measurement
 sox -n -r 44100 -c 2 "$dir/Music/track.mp3" synth $((SECONDS_PLAYED + 30)) pinknoise vol 0.3
-xmodmap -e "add mod3 = Scroll_Lock" 2>/dev/null || true
-xdotool key Scroll_Lock
-
-playing() { pactl list short sink-inputs | grep -q .; }
 
 # measure PID: CPU time in ms over SECONDS_PLAYED, once a stream plays into the sink
 measure() {
     local pid=$1
-    e2e_poll 15 playing || { e2e_log "nothing plays into the sink"; return 1; }
+    e2e_poll 15 bench_playing || { e2e_log "nothing plays into the sink"; return 1; }
     sleep 1
     # the scheduler's nanoseconds: finer than the 10 ms ticks of /proc/PID/stat
     echo $(($(bench_cpu_ns "$SECONDS_PLAYED" "$pid") / 1000000))
@@ -40,21 +36,26 @@ measure() {
 launcher=()
 player=()
 for ((round = 0; round < ROUNDS; round++)); do
+    rm -f "$dir/game.log"
     export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=$((SECONDS_PLAYED + 20))
     (cd "$dir" && exec ./zembra) >"$E2E_TMP/launcher.log" 2>&1 &
     pid=$!
-    # the countdown, then the game starts and the music with it
+    # The countdown, then the game. The desktop keeps a stock key map (Scroll Lock no
+    # modifier), where each launcher starts with the music off and counts the presses it
+    # sees: the key is pressed once the game runs.
+    e2e_poll 10 test -s "$dir/game.log" || e2e_log "the game did not start"
+    xdotool key Scroll_Lock
     launcher+=("$(measure "$pid")")
     e2e_stop_pid "$pid"
     wait "$pid" 2>/dev/null || true
-    e2e_poll 5 bash -c '! pactl list short sink-inputs | grep -q .' || true
+    e2e_poll 5 bench_silent || true
 
     mpg123 -q -o pulse "$dir/Music/track.mp3" &
     pid=$!
     player+=("$(measure "$pid")")
     e2e_stop_pid "$pid"
     wait "$pid" 2>/dev/null || true
-    e2e_poll 5 bash -c '! pactl list short sink-inputs | grep -q .' || true
+    e2e_poll 5 bench_silent || true
 done
 
 l=$(printf '%s\n' "${launcher[@]}" | bench_median)
