@@ -29,7 +29,6 @@ struct Document {
 
 bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0d) || c == 0x1a || c == ' '; }
 
-
 // The system functions take C strings: nothing after a NUL exists for them.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 
 #include "core/ascii.h"
 #include "platform/backend.h"

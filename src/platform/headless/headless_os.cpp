@@ -3,7 +3,6 @@
 // Depends on the C++ standard library only.
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/ascii.h"
 #include "platform/os.h"

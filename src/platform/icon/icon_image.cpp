@@ -1,5 +1,6 @@
-// SDL backend: the icon file read into RGBA pixels (see icon_image.h). Not implemented:
-// anything but the icon's largest image. Depends on the C++ standard library only.
+// Icon files: the launcher's icon read into RGBA pixels (see icon_image.h). Not
+// implemented: anything but the icon's largest image. Depends on the C++ standard library
+// only.
 
 #include "platform/icon/icon_image.h"
 

@@ -3,7 +3,8 @@
 // Implemented here: fontconfig's configuration loaded on a thread of its own, the choice
 // of a face by family (a substitute with Cyrillic glyphs otherwise), faces opened once
 // with SDL2_ttf, and font files registered for this process and the game it starts
-// (unix/game_fonts.h). Not implemented: per-logon registration (Linux has none). Depends on fontconfig and SDL2_ttf.
+// (unix/game_fonts.h). Not implemented: per-logon registration (Linux has none).
+// Depends on fontconfig and SDL2_ttf.
 
 #include "platform/sdl/sdl_fonts.h"
 

@@ -168,9 +168,9 @@ private:
     bool ended_ = false;
 };
 
-// Stands in for every file once the missing sound library or device has been reported: it opens,
-// and each play fails at once, short of the end, so the music stays where it is, silent,
-// without a box for every file.
+// Stands in for every file once the missing sound library or device has been reported:
+// it opens, and each play fails at once, short of the end, so the music stays where it
+// is, silent, without a box for every file.
 class SilentDevice : public backend::MediaDevice {
 public:
     void Seek(std::uint32_t) override {}

@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 
-
 namespace sdl {
 
 namespace {

@@ -29,8 +29,6 @@
 #include "platform/unix/game_fonts.h"
 #include "platform/unix/unix_path.h"
 
-extern char** environ;
-
 namespace {
 
 std::string CurrentDirectory() {

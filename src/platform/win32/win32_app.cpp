@@ -54,13 +54,14 @@ DWORD MillisecondsUntilNextDue() {
 }
 
 void RearmModalTick() {
-    if (BackendState().foreignModalDepth == 0 || !BackendState().helperWindow) return;
+    const win32::State& state = BackendState();
+    if (state.foreignModalDepth == 0 || !state.helperWindow) return;
     DWORD ms = MillisecondsUntilNextDue();
     if (ms == INFINITE) {
-        KillTimer(BackendState().helperWindow, ModalTickTimerId);
+        KillTimer(state.helperWindow, ModalTickTimerId);
         return;
     }
-    SetTimer(BackendState().helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
+    SetTimer(state.helperWindow, ModalTickTimerId, std::max<DWORD>(ms, USER_TIMER_MINIMUM), nullptr);
 }
 
 void FireDueTimers() { timers::FireDue(backend::Now()); }
@@ -157,11 +158,14 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void CreateAppWindow(const std::wstring& title) {
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    BackendState().appWindow = CreateWindowExW(0, BackendState().appWindowClass.c_str(), title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0, nullptr,
-                                  nullptr, BackendState().instance, nullptr);
-    if (!BackendState().appWindow) win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
-    SendMessageW(BackendState().appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BackendState().largeIcon));
-    SendMessageW(BackendState().appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(BackendState().smallIcon));
+    win32::State& state = BackendState();
+    state.appWindow = CreateWindowExW(0, state.appWindowClass.c_str(), title.c_str(), WS_POPUP | WS_SYSMENU, x, y, 0, 0,
+                                      nullptr, nullptr, state.instance, nullptr);
+    if (!state.appWindow) {
+        win32::FatalError("Unable to create the application window: " + win32::SystemErrorText(GetLastError()));
+    }
+    SendMessageW(state.appWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.largeIcon));
+    SendMessageW(state.appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon));
 }
 
 void EndTimerPeriod() { timeEndPeriod(1); }
@@ -190,20 +194,29 @@ std::wstring WindowClassName(const wchar_t* role) {
     return name + role;
 }
 
-std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT style) {
+std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT style, DWORD& error) {
+    const State& state = GetState();
     std::wstring name = WindowClassName(role);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = style;
     windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = BackendState().instance;
-    windowClass.hIcon = BackendState().largeIcon;
-    windowClass.hIconSm = BackendState().smallIcon;
+    windowClass.hInstance = state.instance;
+    windowClass.hIcon = state.largeIcon;
+    windowClass.hIconSm = state.smallIcon;
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass)) {
-        FatalError("Unable to register a window class: " + SystemErrorText(GetLastError()));
+        error = GetLastError();
+        return {};
     }
+    return name;
+}
+
+std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT style) {
+    DWORD error = 0;
+    std::wstring name = RegisterWindowClass(role, windowProc, style, error);
+    if (name.empty()) FatalError("Unable to register a window class: " + SystemErrorText(error));
     return name;
 }
 
@@ -226,8 +239,9 @@ void EnterForeignModalLoop() {
 }
 
 void LeaveForeignModalLoop() {
-    if (BackendState().foreignModalDepth > 0 && --BackendState().foreignModalDepth == 0 && BackendState().helperWindow) {
-        KillTimer(BackendState().helperWindow, ModalTickTimerId);
+    State& state = GetState();
+    if (state.foreignModalDepth > 0 && --state.foreignModalDepth == 0 && state.helperWindow) {
+        KillTimer(state.helperWindow, ModalTickTimerId);
     }
 }
 
@@ -245,9 +259,10 @@ void TrackForeignModalLoop(UINT message) {
 }
 
 void ShowAppWindow() {
-    if (BackendState().appWindowShown || !BackendState().appWindow) return;
-    BackendState().appWindowShown = true;
-    ShowWindow(BackendState().appWindow, SW_SHOWNA);
+    State& state = GetState();
+    if (state.appWindowShown || !state.appWindow) return;
+    state.appWindowShown = true;
+    ShowWindow(state.appWindow, SW_SHOWNA);
 }
 
 }  // namespace win32
@@ -255,38 +270,40 @@ void ShowAppWindow() {
 namespace backend {
 
 void Initialize(const std::string& title) {
-    BackendState().instance = GetModuleHandleW(nullptr);
-    BackendState().productName = win32::Widen(title);
+    win32::State& state = BackendState();
+    state.instance = GetModuleHandleW(nullptr);
+    state.productName = win32::Widen(title);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    BackendState().frequency = frequency.QuadPart;
+    state.frequency = frequency.QuadPart;
     // Precise waits for the ticks; undone when the process ends.
     if (timeBeginPeriod(1) == TIMERR_NOERROR) std::atexit(EndTimerPeriod);
 
-    BackendState().largeIcon = static_cast<HICON>(LoadImageW(BackendState().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    BackendState().smallIcon = static_cast<HICON>(LoadImageW(BackendState().instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    state.largeIcon = static_cast<HICON>(LoadImageW(state.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    state.smallIcon = static_cast<HICON>(LoadImageW(state.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
 
-    BackendState().appWindowClass = win32::RegisterWindowClass(L"App", AppWindowProc);
-    BackendState().helperWindowClass = win32::RegisterWindowClass(L"Helper", HelperWindowProc);
+    state.appWindowClass = win32::RegisterWindowClass(L"App", AppWindowProc);
+    state.helperWindowClass = win32::RegisterWindowClass(L"Helper", HelperWindowProc);
 
     win32::RegisterFormClass();
 
-    CreateAppWindow(BackendState().productName);
-    BackendState().helperWindow = CreateWindowExW(0, BackendState().helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, BackendState().instance,
-                                     nullptr);
-    if (!BackendState().helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
+    CreateAppWindow(state.productName);
+    state.helperWindow = CreateWindowExW(0, state.helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                         state.instance, nullptr);
+    if (!state.helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
 }
 
 void RunLoop() {
+    win32::State& state = BackendState();
     MSG message;
-    while (!BackendState().quit) {
+    while (!state.quit) {
         FireDueTimers();
-        while (!BackendState().quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!state.quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 if (Application) Application->Terminate();
-                BackendState().quit = true;
+                state.quit = true;
                 break;
             }
             TranslateMessage(&message);
@@ -294,26 +311,26 @@ void RunLoop() {
             // A stream of input must not hold back the ticks.
             FireDueTimers();
         }
-        if (BackendState().quit) break;
+        if (state.quit) break;
         MsgWaitForMultipleObjectsEx(0, nullptr, MillisecondsUntilNextDue(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     // A request made before the loop ends it at once; one that has ended it is used up.
-    BackendState().quit = false;
+    state.quit = false;
 }
 
 void QuitLoop() {
-    BackendState().quit = true;
-    if (BackendState().helperWindow) PostMessageW(BackendState().helperWindow, WM_ZEMBRA_WAKE, 0, 0);
+    win32::State& state = BackendState();
+    state.quit = true;
+    if (state.helperWindow) PostMessageW(state.helperWindow, WM_ZEMBRA_WAKE, 0, 0);
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
     std::wstring wideText = win32::Widen(text);
     std::wstring wideTitle = win32::Widen(title);
+    const HWND appWindow = BackendState().appWindow;
     HWND owner = GetActiveWindow();
-    if (!owner || (owner != BackendState().appWindow && GetWindow(owner, GW_OWNER) != BackendState().appWindow)) {
-        owner = win32::LastActiveFormWindow();
-    }
-    if (!owner) owner = BackendState().appWindow;
+    if (!owner || (owner != appWindow && GetWindow(owner, GW_OWNER) != appWindow)) owner = win32::LastActiveFormWindow();
+    if (!owner) owner = appWindow;
     win32::EnterForeignModalLoop();
     int result = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     DWORD error = GetLastError();

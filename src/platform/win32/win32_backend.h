@@ -80,7 +80,10 @@ LRESULT Guarded(Body body) {
 // ("App", "Form"...), so that classes of two programs never meet.
 std::wstring WindowClassName(const wchar_t* role);
 // Registers the program's window class for a role (WindowClassName), with the program's
-// icon and the arrow cursor, and returns its name; failing is fatal.
+// icon and the arrow cursor, and returns its name; an empty one when the system refuses,
+// with its error code in error.
+std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT style, DWORD& error);
+// The same for a class the program cannot run without: failing is fatal.
 std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT style = 0);
 
 // The program's UTF-8 text as the UTF-16 of the wide system calls, and back

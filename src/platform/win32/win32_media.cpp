@@ -24,7 +24,6 @@
 
 namespace {
 
-
 std::string MciErrorText(MCIERROR error) {
     wchar_t text[MAXERRORLENGTH] = {};
     if (!mciGetErrorStringW(error, text, MAXERRORLENGTH) || text[0] == L'\0') return "Unknown error code";
@@ -153,14 +152,10 @@ LRESULT CALLBACK MediaWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 const std::wstring& MediaWindowClass() {
     std::wstring& name = win32::GetState().mediaWindowClass;
     if (!name.empty()) return name;
-    const std::wstring className = win32::WindowClassName(L"Media");
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = MediaWindowProc;
-    windowClass.hInstance = win32::GetState().instance;
-    windowClass.lpszClassName = className.c_str();
-    if (!RegisterClassExW(&windowClass)) throw EMCIDeviceError(win32::SystemErrorText(GetLastError()));
-    name = className;
+    DWORD error = 0;
+    std::wstring registered = win32::RegisterWindowClass(L"Media", MediaWindowProc, 0, error);
+    if (registered.empty()) throw EMCIDeviceError(win32::SystemErrorText(error));
+    name = std::move(registered);
     return name;
 }
 
@@ -171,8 +166,8 @@ namespace backend {
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     const std::wstring& windowClass = MediaWindowClass();
     MCIDEVICEID id = OpenElement(path);
-    HWND window = CreateWindowExW(0, windowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::GetState().instance,
-                                  nullptr);
+    HWND window = CreateWindowExW(0, windowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  win32::GetState().instance, nullptr);
     if (!window) {
         DWORD windowError = GetLastError();
         CloseElement(id);

@@ -46,14 +46,15 @@ using FontKey = std::tuple<std::string, int, BYTE, int>;
 HFONT FontFor(const TFont& font, int averageWidth = 0) {
     const BYTE charset = font.Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
     FontKey key{font.Name, font.Height, charset, averageWidth};
-    auto it = BackendState().fonts.find(key);
-    if (it != BackendState().fonts.end()) return it->second;
+    auto& fonts = BackendState().fonts;
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
     std::wstring face = win32::Widen(font.Name);
     if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
     HFONT handle = CreateFontW(-font.Height, averageWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
                                averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                face.c_str());
-    BackendState().fonts.emplace(key, handle);
+    fonts.emplace(key, handle);
     return handle;
 }
 
@@ -150,9 +151,10 @@ private:
     // for; rather than cut the caption off, draw it with condensed glyphs, as wide as fit.
     void SqueezeToFit(const TFont& font, const std::wstring& text, int width) {
         auto key = std::make_tuple(font.Name, font.Height, text, width);
-        auto known = BackendState().squeezedWidths.find(key);
-        int averageWidth = known != BackendState().squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
-        BackendState().squeezedWidths.emplace(key, averageWidth);
+        auto& squeezedWidths = BackendState().squeezedWidths;
+        auto known = squeezedWidths.find(key);
+        int averageWidth = known != squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
+        squeezedWidths.emplace(key, averageWidth);
         if (averageWidth > 0) {
             if (HFONT condensed = FontFor(font, averageWidth)) SelectObject(dc_, condensed);
         }
@@ -331,8 +333,8 @@ void RegisterFormClass() {
 }
 
 HWND LastActiveFormWindow() {
-    backend::NativeWindow* last =
-        BackendState().windows.Active([](const backend::NativeWindow* window) { return IsWindowVisible(window->hwnd) != FALSE; });
+    backend::NativeWindow* last = BackendState().windows.Active(
+        [](const backend::NativeWindow* window) { return IsWindowVisible(window->hwnd) != FALSE; });
     return last ? last->hwnd : nullptr;
 }
 
@@ -341,19 +343,21 @@ HWND LastActiveFormWindow() {
 namespace backend {
 
 NativeWindow* CreateNativeWindow(TForm& form) {
-    NativeWindow* window = BackendState().windows.Add(form);
+    win32::State& state = BackendState();
+    NativeWindow* window = state.windows.Add(form);
     RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     std::wstring caption = win32::Widen(form.Caption());
-    HWND hwnd = CreateWindowExW(0, BackendState().formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
-                                frame.bottom - frame.top, BackendState().appWindow, nullptr, BackendState().instance, window);
+    HWND hwnd = CreateWindowExW(0, state.formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0,
+                                frame.right - frame.left, frame.bottom - frame.top, state.appWindow, nullptr,
+                                state.instance, window);
     if (!hwnd) {
         DWORD error = GetLastError();
-        BackendState().windows.Remove(window);
+        state.windows.Remove(window);
         win32::FatalError("Unable to create a window: " + win32::SystemErrorText(error));
     }
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BackendState().largeIcon));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(BackendState().smallIcon));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.largeIcon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon));
     return window;
 }
 
