@@ -46,7 +46,8 @@ TEST_F(ToolkitContract, EveryPlayGetsOneCompletion) {
     second.Play();  // the other player: the first's second play ends one way or another
     ASSERT_TRUE(contract::RunUntil([&] { return firstEnds.size() >= 2 && !secondEnds.empty(); }, 5000))
         << "completions: first " << firstEnds.size() << ", second " << secondEnds.size();
-    EXPECT_FALSE(contract::RunUntil([] { return false; }, 400));  // nothing more arrives
+    // nothing more arrives
+    EXPECT_FALSE(contract::RunUntil([&] { return firstEnds.size() > 2 || secondEnds.size() > 1; }, 400));
 
     ASSERT_EQ(firstEnds.size(), 2u);
     EXPECT_EQ(firstEnds[0], TMPNotifyValue::nvSuperseded);

@@ -177,6 +177,11 @@ press_key() { focus_window "$1" && xdotool key "$2"; }
 click() { xdotool mousemove --window "$1" --sync "$2" "$3" click 1; }
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
+# "x y width height" of a window, inside the window manager's frame
+window_geometry() {
+    xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
 
 screenshot() { e2e_screenshot "$1"; }
 

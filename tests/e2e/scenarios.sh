@@ -62,6 +62,27 @@ skip_countdown() {
     printf '%s\n' "$win"
 }
 
+# "box: TEXT" when an error box shows within a second, else "no box".
+error_box_or_none() { drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box"; }
+
+# make_immutable FILE: no one may write FILE until the scenario ends (chmod is no
+# bar to root; an immutable file is).
+make_immutable() {
+    chattr +i "$1" || die "chattr +i $1 failed (needs root and a file system with attributes)"
+    at_cleanup chattr -i "'$1'"
+}
+
+# caption_family_font FILE: a free ParaType face, renamed to the family of the
+# screens' captions (a_AlgeriusCapsNr), written to FILE.
+caption_family_font() {
+    local original
+    /usr/bin/python3 -c 'import fontTools, numpy, PIL' 2>/dev/null ||
+        die "/usr/bin/python3 lacks fontTools, numpy or PIL (Debian: python3-fonttools python3-numpy python3-pil)"
+    original=$(bash "$TESTS_E2E/paratype-font.sh") || die "no ParaType font to rename"
+    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$1" a_AlgeriusCapsNr ||
+        die "could not write a copy of $original named a_AlgeriusCapsNr"
+}
+
 # Lets the game end and the launcher close after it; checks both went well.
 end_game_and_launcher() {
     game_quit
@@ -330,9 +351,7 @@ scenario_readonly_ini() {
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     ini=$dir/zembra.ini
     saved_ini "$DEFAULT_LOCATION" bNoMusic >"$ini"
-    # chmod is no bar to root; an immutable file is
-    chattr +i "$ini" || die "chattr +i $ini failed (needs root and a file system with attributes)"
-    at_cleanup chattr -i "'$ini'"
+    make_immutable "$ini"
     check_that "the file really is unwritable" bash -c "! : >>'$ini'"
     drv_start_launcher "$dir" "$dir"
     skip_countdown >/dev/null
@@ -536,14 +555,10 @@ scenario_music_scroll_lock() {
 # the captions in whatever face the platform puts in its place, and says
 # nothing about it.
 scenario_fonts_register_caption_family() {
-    local original font run dir main opts at shot verdicts name want
+    local font run dir main opts at shot verdicts name want
     local -A shots=() places=()
-    /usr/bin/python3 -c 'import fontTools, numpy, PIL' 2>/dev/null ||
-        die "/usr/bin/python3 lacks fontTools, numpy or PIL (Debian: python3-fonttools python3-numpy python3-pil)"
-    original=$(bash "$TESTS_E2E/paratype-font.sh") || die "no ParaType font to rename"
     font=$E2E_TMP/caption-family.ttf
-    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$font" a_AlgeriusCapsNr ||
-        die "could not write a copy of $original named a_AlgeriusCapsNr"
+    caption_family_font "$font"
 
     # without the font first, so nothing a registration leaves behind can reach that run
     for run in without with; do
@@ -565,7 +580,7 @@ scenario_fonts_register_caption_family() {
         places[$run]=${at[*]}
         keep_picture "$shot"
         check "$run the font: nothing reported" "no box" \
-            "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+            "$(error_box_or_none)"
         # Escape twice, back to the splash and out. Keys, not a click on Close:
         # under wine a click soon after the box reader ran is sometimes lost.
         press_key "$opts" Escape || die "$run the font: could not press Escape on the options screen"
@@ -614,7 +629,7 @@ scenario_cyrillic_launcher_folder() {
     wait_game_started 15 || die "no game start within 15 s of Enter"
     end_game_and_launcher
     expect_one_game_start "Cyrillic folder" "$DEFAULT_LOCATION NoStartup MFill" "$dir/Game/dunmark_x1"
-    check "no error box" "no box" "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+    check "no error box" "no box" "$(error_box_or_none)"
     check "zembra.ini read and saved as it was" \
         "$(saved_ini "$DEFAULT_LOCATION" bNoStartup bMFill)" "$(ini_text "$dir/zembra.ini")"
     check "Fonts and Music made in the Cyrillic folder" " Fonts Music" "$(folders_in "$dir" Fonts Music)"
@@ -627,20 +642,16 @@ scenario_cyrillic_launcher_folder() {
 # page, so a .wav named outside it cannot play under wine whatever the
 # launcher passes.
 scenario_music_and_fonts_in_any_alphabet() {
-    local dir win mark rec opts shot original font verdicts row
+    local dir win mark rec opts shot font verdicts row
     local -a at
     local first='01 Начало.mp3' second='02 Ελληνικά и русский.mp3'
-    /usr/bin/python3 -c 'import fontTools, numpy, PIL' 2>/dev/null ||
-        die "/usr/bin/python3 lacks fontTools, numpy or PIL (Debian: python3-fonttools python3-numpy python3-pil)"
     dir=$(new_launcher_folder launcher)
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     mkdir -p "$dir/Music" "$dir/Fonts"
     sox -n -r 22050 -c 1 "$dir/Music/$first" synth 0.6 sine 880 vol 0.5 || die "sox could not make $first"
     sox -n -r 22050 -c 1 "$dir/Music/$second" synth 0.6 sine 440 vol 0.5 || die "sox could not make $second"
-    original=$(bash "$TESTS_E2E/paratype-font.sh") || die "no ParaType font to rename"
     font="$dir/Fonts/Шрифт Ελληνικά.ttf"
-    /usr/bin/python3 "$TESTS_E2E/rename_font_family.py" "$original" "$font" a_AlgeriusCapsNr ||
-        die "could not write a copy of $original named a_AlgeriusCapsNr"
+    caption_family_font "$font"
 
     drv_start_launcher "$dir" "$dir"
     opts=$(open_options_screen) || die "no options screen"
@@ -675,7 +686,7 @@ scenario_music_and_fonts_in_any_alphabet() {
     check "files opened by their names, in order, in a loop" "$first|$second|$first" \
         "$(drv_music_opened_since "$mark" | head -n 3 | tr '\n' '|' | sed 's/|$//')"
     check "heard both files" "880 440" "$(audio_tones "$rec" 440 880 | cut -d' ' -f1-2)"
-    check "no error box" "no box" "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+    check "no error box" "no box" "$(error_box_or_none)"
     end_game_and_launcher
 }
 
@@ -697,10 +708,11 @@ scenario_escape_closing_box_keeps_launcher() {
     wait_game_started 15 || die "no game start within 15 s of Enter"
     drv_error_box 15 || die "no error box for the bad music file within 15 s"
     drv_error_box_key Escape || die "could not press Escape on the error box"
-    sleep 1.5
+    # time for the launcher to end, were it to take the Escape as its own
+    e2e_poll 1.5 e2e_pid_gone "$LAUNCHER_PID" || true
     check_that "the launcher still runs after Escape closed the box" drv_launcher_running
     check "no other box: the bad file is not tried again" "no box" \
-        "$(drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" || echo "no box")"
+        "$(error_box_or_none)"
     end_game_and_launcher
     check "one game start" 1 "$(game_record_count)"
 }

@@ -44,6 +44,7 @@ scenario_music_while_the_game_grabs_the_keyboard() {
 # indicator gives the state, also one set before the launcher started.
 scenario_music_scroll_lock_as_modifier() {
     e2e_scroll_lock_modifier || die "could not make Scroll Lock a modifier"
+    set_scroll_lock on || die "could not turn Scroll Lock on before the launcher started"
     scenario_music_scroll_lock
 }
 
@@ -89,7 +90,7 @@ scenario_space_held_in_another_program() {
     drv_start_launcher "$dir" "$dir"
     wait_window "$MAIN_TITLE" 15 >/dev/null || die "the splash did not appear"
     xmessage -title "Another program" "another program" >/dev/null 2>&1 &
-    at_cleanup kill $! 2>/dev/null
+    at_cleanup "kill $! 2>/dev/null"
     other=$(wait_window "Another program" 5) || die "the other program's window did not appear"
     focus_window "$other" || die "could not focus the other program"
     xdotool keydown space
@@ -162,11 +163,10 @@ scenario_error_box_shows_a_cyrillic_path() {
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     ini=$dir/zembra.ini
     saved_ini "$DEFAULT_LOCATION" >"$ini"
-    chattr +i "$ini" || die "chattr +i $ini failed (needs root and a file system with attributes)"
-    at_cleanup chattr -i "'$ini'"
+    make_immutable "$ini"
     start_and_escape_once "$dir"
     drv_error_box 15 || die "no error box within 15 s of Escape"
-    text="Unable to write to $dir/zembra.ini."
+    text="Unable to write to $(drv_shown_path "$ini")."
     check "error box text" "$text" "$BOX_TEXT"
     # the face the launcher's fontconfig gives a family it does not have, with Cyrillic
     font=$(fc-match -f '%{file}' 'sans-serif:lang=ru:scalable=true:width=75') || die "fc-match failed"
@@ -175,8 +175,7 @@ scenario_error_box_shows_a_cyrillic_path() {
     screenshot "$shot" || die "no screenshot"
     keep_picture "$shot"
     local x y w h
-    read -r x y w h < <(xwininfo -id "$BOX_WINDOW" |
-        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    read -r x y w h < <(window_geometry "$BOX_WINDOW")
     verdict=$(/usr/bin/python3 "$TESTS_E2E/box_text.py" "$shot" "$x" "$y" "$w" "$h" "$font" 13 "$text") ||
         die "could not read the box"
     check "the box shows the message in the screens' face, with an error icon" "face icon" "$verdict"
@@ -241,8 +240,7 @@ scenario_second_error_box_leaves_no_trace_of_the_first() {
     dir=$(new_launcher_folder launcher)
     ini=$dir/zembra.ini
     printf '[GENERAL]\nsLocation=%s\n' "$location" >"$ini"
-    chattr +i "$ini" || die "chattr +i $ini failed (needs root and a file system with attributes)"
-    at_cleanup chattr -i "'$ini'"
+    make_immutable "$ini"
     drv_start_launcher "$dir" "$dir"
     skip_countdown >/dev/null
     drv_error_box 15 || die "no error box within 15 s of Enter"
@@ -258,8 +256,7 @@ scenario_second_error_box_leaves_no_trace_of_the_first() {
     screenshot "$shot" || die "no screenshot"
     keep_picture "$shot"
     # the box with the frame the window manager draws around it
-    read -r x y w h < <(xwininfo -id "$second" |
-        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    read -r x y w h < <(window_geometry "$second")
     frame=$(xprop -id "$second" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
     IFS=, read -r left right top bottom <<<"${frame:-0,0,0,0}"
     check "pixels besides the second box that are not the desktop" 0 \

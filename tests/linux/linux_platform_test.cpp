@@ -372,7 +372,10 @@ TEST_F(SettingsFile, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) 
     WriteText(ini, "; mine\r\n[GENERAL]\r\nsLocation=" + std::string(200, 'a') + "\r\n");
     fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
     fs::permissions(ini, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
-    fs::permissions(root_ / "locked", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    // Nobody may make a file in the folder, its owner included.
+    const fs::perms lockedFolder =
+        fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(root_ / "locked", lockedFolder);
     struct stat before {};
     ASSERT_EQ(stat(ini.c_str(), &before), 0);
 
@@ -390,7 +393,9 @@ TEST_F(SettingsFile, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) 
     EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
     EXPECT_EQ(ReadText(ini), "; mine\r\n[GENERAL]\r\nsLocation=b\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
     // No file yet: nothing to write in place, so the save is refused.
+    fs::permissions(root_ / "locked", lockedFolder | fs::perms::owner_write);
     fs::remove(ini);
+    fs::permissions(root_ / "locked", lockedFolder);
     EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
     EXPECT_FALSE(fs::exists(ini));
     fs::permissions(root_ / "locked", fs::perms::owner_all);

@@ -7,7 +7,7 @@ namespace {
 
 using namespace screens;
 
-constexpr unsigned MusicTickMs = 500;
+constexpr unsigned MusicTickMs = Countdown::MusicStepMs;
 
 class ErrorBoxWhileTheGameRuns : public LauncherTest {
 protected:

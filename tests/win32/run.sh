@@ -22,11 +22,15 @@ export LOCPATH=$E2E_TMP/locales
 mkdir -p "$LOCPATH"
 localedef -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8" || { echo "localedef could not make ru_RU.UTF-8"; exit 1; }
 status=0
-for locale in C.UTF-8 ru_RU.UTF-8; do
+for run in C.UTF-8:1252 ru_RU.UTF-8:1251; do
+    locale=${run%:*} codepage=${run#*:}
     echo "== wine's locale $locale"
     folder=$E2E_TMP/$locale
     mkdir -p "$folder"
-    LC_ALL=$locale wine "$EXE" "$(e2e_winpath "$folder")" | tr -d '\r' || status=1
+    out=$(LC_ALL=$locale wine "$EXE" "$(e2e_winpath "$folder")" | tr -d '\r') || status=1
+    printf '%s\n' "$out"
+    # a locale wine did not take would test the other code page twice
+    grep -qx "ANSI code page $codepage" <<<"$out" || { echo "FAILED: not run under code page $codepage"; status=1; }
     wineserver -w
 done
 exit "$status"
