@@ -25,7 +25,7 @@
 #   bench_playing, bench_silent         whether any stream plays into the sound server
 #   bench_cpu_ns SECONDS PID...         the CPU nanoseconds each PID uses in the next
 #                                       SECONDS, a line each, threads that end meanwhile
-#                                       included
+#                                       included (0 for a PID that is gone)
 
 BENCH_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/e2e-env.sh
@@ -81,34 +81,32 @@ bench_cleanup() {
     return "$status"
 }
 
-# A plain before/after sum over /proc/PID/task/*/schedstat loses the time of every thread
-# that ends in between (a music thread closing a file), and can even come out negative. So
-# each thread is read every 250 ms and only its growth counted: a thread seen first after
-# the start counts from zero, one that ends keeps what it had used at its last reading.
+# The CPU nanoseconds each PID has used so far, a line each (0 for a PID that is not
+# there). The process's own CPU clock counts every thread it ever had: a sum over
+# /proc/PID/task/*/schedstat would lose the time of the threads that have ended (a music
+# thread that closed its file).
+bench_process_cpu_ns() {
+    python3 - "$@" <<'PY'
+import ctypes, sys, time
+libc = ctypes.CDLL(None)
+for pid in map(int, sys.argv[1:]):
+    clock, used = ctypes.c_int(), 0
+    if pid > 0 and libc.clock_getcpuclockid(pid, ctypes.byref(clock)) == 0:
+        try:
+            used = time.clock_gettime_ns(clock.value)
+        except OSError:
+            pass
+    print(used)
+PY
+}
+
 bench_cpu_ns() {
-    local seconds=$1 due now pid stat ns round=0 readings=$E2E_TMP/cpu-readings
+    local seconds=$1 before after
     shift
-    : >"$readings"
-    due=$(($(e2e_now_ms) + $(e2e_seconds_to_ms "$seconds")))
-    while :; do
-        for pid in "$@"; do
-            for stat in /proc/"$pid"/task/*/schedstat; do
-                read -r ns _ 2>/dev/null <"$stat" && echo "$round $pid ${stat%/schedstat} $ns"
-            done
-        done >>"$readings"
-        now=$(e2e_now_ms)
-        ((now < due)) || break
-        sleep "$(awk -v left=$((due - now)) 'BEGIN {printf "%.3f", (left < 250 ? left : 250) / 1000}')"
-        round=$((round + 1))
-    done
-    awk -v pids="$*" '
-        $1 == 0 { first[$3] = $4 }
-        { last[$3] = $4; owner[$3] = $2 }
-        END {
-            for (t in last) used[owner[t]] += last[t] - first[t]
-            n = split(pids, p, " ")
-            for (i = 1; i <= n; i++) printf "%d\n", used[p[i]]
-        }' "$readings"
+    before=$(bench_process_cpu_ns "$@")
+    sleep "$seconds"
+    after=$(bench_process_cpu_ns "$@")
+    paste <(echo "$before") <(echo "$after") | awk '{print ($2 > $1 ? $2 - $1 : 0)}'
 }
 
 bench_playing() { pactl list short sink-inputs | grep -q .; }

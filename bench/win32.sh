@@ -19,7 +19,7 @@
 #   libraries included) during the countdown and after an mp3 has played,
 #   with the minimal program's for scale.
 # - CPU: the launcher's CPU time (all its threads, from
-#   /proc/PID/task/*/schedstat, bench_cpu_ns) over WINDOW_S seconds while the game runs,
+#   the process's CPU clock, bench_cpu_ns) over WINDOW_S seconds while the game runs,
 #   scaled to a minute: with Scroll Lock off and an empty Music folder, with
 #   Scroll Lock off and an mp3 there, with the mp3 playing; the wineserver's
 #   alongside; and the same for paplay (pulseaudio-utils, decoding through
@@ -46,9 +46,8 @@ note() { printf 'bench: %s\n' "$*" >&2; }
 
 # Only figures from a host that runs the exe's code itself are the product's speed.
 HOST_KIND="runs the $E2E_WINE_FLAVOUR exe natively"
-if [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how <"$REPO/build/deps/win32-runs" 2>/dev/null &&
-    [[ $how == emulated* ]]; then
-    HOST_KIND="runs 64-bit code only: the 32-bit wine ran emulated (${how#emulated: }); these figures are NOT the product's speed"
+if e2e_wine_emulated; then
+    HOST_KIND="runs 64-bit code only: the 32-bit wine ran emulated (qemu-user); these figures are NOT the product's speed"
 fi
 
 [[ -f $EXE ]] || die "no $EXE: cmake --preset $E2E_WINE_FLAVOUR && cmake --build --preset $E2E_WINE_FLAVOUR"

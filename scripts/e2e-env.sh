@@ -58,11 +58,11 @@ E2E_WINE_BIN=$E2E_REPO/scripts/wine${E2E_WINE_FLAVOUR#win}
 # Does the flavour's wine run emulated (wine32 under qemu-user, see scripts/setup.sh)?
 e2e_wine_emulated() {
     local how=
-    [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how <"$E2E_REPO/build/deps/win32-runs" 2>/dev/null
+    [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how 2>/dev/null <"$E2E_REPO/build/deps/win32-runs"
     [[ $how == emulated* ]]
 }
 # Emulated, a program starts and reacts several times slower (its splash shows 5 to 6 s
-# after its start instead of 0.3 s): every wait (e2e_poll) lasts E2E_WAIT_SCALE times as
+# after its start instead of 0.3 s): every wait (e2e_poll, e2e_wait_window) lasts E2E_WAIT_SCALE times as
 # long. What is checked stays the same.
 if [[ -z ${E2E_WAIT_SCALE:-} ]]; then
     E2E_WAIT_SCALE=1
@@ -299,9 +299,9 @@ e2e_wine_start() {
 }
 
 # Prints the id of the first window whose name matches REGEX, waiting up to
-# TIMEOUT seconds (default 10) for it to be mapped.
+# TIMEOUT seconds (default 10, times E2E_WAIT_SCALE as every wait) for it to be mapped.
 e2e_wait_window() {
-    local name=$1 timeout=${2:-10} ids
+    local name=$1 timeout=$((${2:-10} * E2E_WAIT_SCALE)) ids
     ids=$(timeout "$timeout" xdotool search --sync --onlyvisible --name "$name" 2>/dev/null) || {
         e2e_log "no window named '$name' within ${timeout}s"
         return 1

@@ -70,8 +70,7 @@ launcher=$!
 if [[ -n $headless ]]; then
     shot=$DEMO/splash.png
     # emulated, the 32-bit exe's splash shows seconds after its start: wait for it
-    e2e_poll 15 xdotool search --onlyvisible --name '^Varnholt Loader$' >/dev/null ||
-        echo "No splash within $((15 * E2E_WAIT_SCALE)) s." >&2
+    e2e_wait_window '^Varnholt Loader$' 15 >/dev/null || true
     sleep 1.9
     e2e_screenshot "$shot"
     echo "Screenshot of the splash mid-countdown: $shot"

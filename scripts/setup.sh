@@ -8,7 +8,7 @@
 # trying), elsewhere emulated, inside an i386 Debian root under qemu-user
 # (scripts/setup-i386-root.sh: 6 to 21 minutes once, with the machine idle or busy, then
 # cached in build/deps).
-# ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) act as if the host could not run it.
+# ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) leave the 32-bit exe unrun.
 # A failing Windows-only step never stops the native and Linux part: it says in one line
 # what failed and what is skipped. build/deps/windows-flavours then lists, one a line,
 # "FLAVOUR ready", "win32 ready (native)" or "win32 ready (emulated: qemu-user)",
@@ -142,7 +142,7 @@ fail_flavour() { # FLAVOUR WHAT_FAILED
 # build/deps/win32-runs).
 win32_runs=
 if [[ ${ZEMBRA_NO_32BIT:-} == 1 ]]; then
-    skip_flavour win32 "ZEMBRA_NO_32BIT=1 (acting as if this host cannot run 32-bit code)"
+    skip_flavour win32 "ZEMBRA_NO_32BIT=1 (the 32-bit exe left unrun)"
 else
     win32_runs=$(how_32bit_code_runs)
     [[ $win32_runs == native ]] || win32_runs="emulated: qemu-user"
