@@ -130,22 +130,12 @@ Entry* FindEntry(Section& section, std::string_view name) {
 
 }  // namespace
 
-std::string ProfileRead(std::string_view fileText, std::string_view section, std::string_view key,
-                        std::string_view defaultValue, std::size_t bufferSize) {
-    if (bufferSize == 0) return {};
-    defaultValue = UpToNul(defaultValue);
-    // Trailing spaces (code 32 only) go, but never the first character.
-    while (defaultValue.size() > 1 && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+namespace {
 
-    Document document = Parse(fileText);
-    std::string_view value = defaultValue;
-    if (Section* found = FindSection(document, Trim(UpToNul(section)))) {
-        if (Entry* entry = FindEntry(*found, Trim(UpToNul(key))); entry && entry->value) value = *entry->value;
-    }
-
-    // One pair of matching quotes around the value is dropped. The closing one is found by
-    // its place in the whole value, so a value cut by the buffer keeps its opening quote
-    // stripped but may lose a character at the end instead of the closing quote.
+// One pair of matching quotes around the value is dropped. The closing one is found by its
+// place in the whole value, so a value cut by the buffer keeps its opening quote stripped
+// but may lose a character at the end instead of the closing quote.
+std::string UnquotedAndCut(std::string_view value, std::size_t bufferSize) {
     bool quoted = false;
     if (value.size() > 1 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         quoted = true;
@@ -154,6 +144,29 @@ std::string ProfileRead(std::string_view fileText, std::string_view section, std
     std::string result(value.substr(0, bufferSize - 1));
     if (quoted && bufferSize >= value.size() && !result.empty()) result.pop_back();
     return result;
+}
+
+}  // namespace
+
+std::optional<std::string> ProfileFind(std::string_view fileText, std::string_view section, std::string_view key,
+                                       std::size_t bufferSize) {
+    if (bufferSize == 0) return std::string();
+    Document document = Parse(fileText);
+    Section* found = FindSection(document, Trim(UpToNul(section)));
+    if (!found) return std::nullopt;
+    Entry* entry = FindEntry(*found, Trim(UpToNul(key)));
+    if (!entry || !entry->value) return std::nullopt;
+    return UnquotedAndCut(*entry->value, bufferSize);
+}
+
+std::string ProfileRead(std::string_view fileText, std::string_view section, std::string_view key,
+                        std::string_view defaultValue, std::size_t bufferSize) {
+    if (bufferSize == 0) return {};
+    if (std::optional<std::string> found = ProfileFind(fileText, section, key, bufferSize)) return *found;
+    defaultValue = UpToNul(defaultValue);
+    // Trailing spaces (code 32 only) go, but never the first character.
+    while (defaultValue.size() > 1 && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+    return UnquotedAndCut(defaultValue, bufferSize);
 }
 
 std::string ProfileWrite(std::string_view fileText, std::string_view section, std::string_view key,

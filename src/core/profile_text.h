@@ -16,6 +16,7 @@
 // values passed in and returned being the program's 8-bit text.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@
 // has no such key or the key's line has no "=".
 std::string ProfileRead(std::string_view fileText, std::string_view section, std::string_view key,
                         std::string_view defaultValue, std::size_t bufferSize = ProfileBufferSize);
+
+// The value of key in section as ProfileRead gives it, or nothing when the file has no such
+// key or the key's line has no "=".
+std::optional<std::string> ProfileFind(std::string_view fileText, std::string_view section, std::string_view key,
+                                       std::size_t bufferSize = ProfileBufferSize);
 
 // The file's text with key in section set to value (leading blanks of value dropped).
 // Returns fileText itself, unchanged, when the key already holds exactly that value.

@@ -15,8 +15,9 @@ inline constexpr const char* GeneralSection = "GENERAL";
 inline constexpr const char* LocationKey = "sLocation";
 inline constexpr const char* ParamsSection = "PARAMETRES";
 inline constexpr const char* DefaultLocation = "Game\\dunmark_x1\\dunmark_x1.exe";
-// Values are read into a buffer of ProfileBufferSize bytes (profile.h), terminator included.
-inline constexpr std::size_t MaxLocationLength = 2047;
+// Values are read into a buffer of ProfileBufferSize characters (profile.h), terminator
+// included; the location is UTF-8 text, cut at a whole character.
+inline constexpr std::size_t MaxLocationLength = ProfileBufferSize - 1;
 
 struct Settings {
     std::string Location = DefaultLocation;

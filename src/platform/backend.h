@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/toolkit.h"
@@ -67,15 +68,15 @@ void Synchronize(const std::function<void()>& work);
 // --- Resources built into the program ---
 std::vector<std::uint8_t> LoadResourceData(const std::string& name);
 
-// --- Initialisation files (see TIniFile) ---
-std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              const std::string& defaultValue);
-// False when the write was refused.
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value);
-// Several keys, in order; false at the first refused write. Where the platform allows,
-// the file changes once, so that a crash leaves all of them written or none.
-bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries);
+// --- Initialisation files (TIniFile reads and writes them by core/profile_text's rules) ---
+// The file's bytes; nothing when it cannot be read, with missing set when it does not exist.
+std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing);
+// Makes the file hold bytes, in one change where the system allows, so that a crash leaves
+// the old text or the new one. False when refused: a read-only file is refused even where
+// its folder would let it be replaced.
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
+// Text in the system's ANSI code page, as UTF-8.
+std::string AnsiToUtf8(std::string_view bytes);
 
 // A path as the player knows it on this system, for messages.
 std::string DisplayPath(const std::string& path);

@@ -10,13 +10,16 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/profile.h"
+#include "core/stored_value.h"
 
 // ---------------------------------------------------------------------------------------
 // Errors. Anything that escapes an event handler is shown in the standard error box.
@@ -236,7 +239,10 @@ private:
     TMPNotifyValue notifyValue_ = TMPNotifyValue::nvSuccessful;
 };
 
-// An initialisation file reached key by key. Holds only its path. A refused write raises
+// An initialisation file reached key by key, by the rules of the Windows profile functions
+// (core/profile_text.h). No file is held open between calls. Values come as the program's
+// UTF-8 text whatever the file's encoding (core/stored_value.h); a value written back
+// unchanged keeps the bytes it was read from. A refused write raises
 // Exception("Unable to write to <path>").
 class TIniFile : public Profile {
 public:
@@ -244,11 +250,14 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+    // All the keys in one change of the file.
     void WriteStrings(const std::vector<ProfileEntry>& entries) override;
 
 private:
     [[noreturn]] void WriteRefused() const;
     std::string path_;
+    // What each key read held, by lower-case section and key.
+    std::map<std::pair<std::string, std::string>, StoredValue> read_;
 };
 
 // A worker thread. With FreeOnTerminate it deletes itself after OnTerminate has run on the

@@ -96,7 +96,10 @@ void SetDirectoryEntries(const std::string& pattern, const std::vector<std::stri
 void AddFile(const std::string& path);
 const std::vector<std::string>& CreatedDirectories();
 const std::vector<std::string>& RegisteredFonts();
-// Initialisation files, as the private-profile functions see them.
+// Initialisation files: their bytes, and one key as the private-profile functions see it.
+// The ANSI code page here is Latin-1: each byte is the character of the same number.
+std::optional<std::string> FileBytes(const std::string& path);
+void SetFileBytes(const std::string& path, const std::string& bytes);
 std::optional<std::string> ProfileValue(const std::string& path, const std::string& section, const std::string& key);
 void SetProfileValue(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/ascii.h"
+#include "core/profile_text.h"
 #include "platform/os.h"
 #include "platform/headless/state.h"
 
@@ -53,24 +54,30 @@ bool FileExists(const std::string& path) { return GetState().files.count(Lower(p
 
 namespace backend {
 
-std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              const std::string& defaultValue) {
-    auto value = headless::ProfileValue(path, section, key);
-    return value ? *value : defaultValue;
+std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing) {
+    std::optional<std::string> bytes = headless::FileBytes(path);
+    missing = !bytes;
+    return bytes;
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     if (GetState().refuseProfileWrites) return false;
-    headless::SetProfileValue(path, section, key, value);
+    headless::SetFileBytes(path, bytes);
     return true;
 }
 
-// Key by key, as Windows writes.
-bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
-    return WriteKeyByKey(entries, [&path](const std::string& section, const std::string& key, const std::string& value) {
-        return WriteProfileString(path, section, key, value);
-    });
+std::string AnsiToUtf8(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
 }
 
 std::string DisplayPath(const std::string& path) { return path; }
@@ -90,20 +97,23 @@ void AddFile(const std::string& path) { GetState().files.insert(Lower(path)); }
 const std::vector<std::string>& CreatedDirectories() { return GetState().createdDirectories; }
 const std::vector<std::string>& RegisteredFonts() { return GetState().registeredFonts; }
 
+std::optional<std::string> FileBytes(const std::string& path) {
+    auto& files = GetState().fileBytes;
+    auto file = files.find(Lower(path));
+    if (file == files.end()) return std::nullopt;
+    return file->second;
+}
+
+void SetFileBytes(const std::string& path, const std::string& bytes) { GetState().fileBytes[Lower(path)] = bytes; }
+
 std::optional<std::string> ProfileValue(const std::string& path, const std::string& section, const std::string& key) {
-    auto& profiles = GetState().profiles;
-    auto file = profiles.find(Lower(path));
-    if (file == profiles.end()) return std::nullopt;
-    auto sectionIt = file->second.find(Lower(section));
-    if (sectionIt == file->second.end()) return std::nullopt;
-    auto keyIt = sectionIt->second.find(Lower(key));
-    if (keyIt == sectionIt->second.end()) return std::nullopt;
-    return keyIt->second;
+    std::optional<std::string> bytes = FileBytes(path);
+    return bytes ? ProfileFind(*bytes, section, key) : std::nullopt;
 }
 
 void SetProfileValue(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value) {
-    GetState().profiles[Lower(path)][Lower(section)][Lower(key)] = value;
+    SetFileBytes(path, ProfileWrite(FileBytes(path).value_or(""), section, key, value));
 }
 
 void RefuseProfileWrites(bool refuse) { GetState().refuseProfileWrites = refuse; }

@@ -45,7 +45,7 @@ struct UiState {
     std::set<std::string> files;  // lower-case paths
     std::vector<std::string> createdDirectories;
     std::vector<std::string> registeredFonts;
-    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> profiles;  // lower-case names
+    std::map<std::string, std::string> fileBytes;  // settings files by lower-case path
     bool refuseProfileWrites = false;
     std::vector<std::string> mediaLog;
     std::map<std::string, std::string> mediaOpenFailures;

@@ -10,6 +10,7 @@ pkg_check_modules(ZEMBRA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf fontconfig x
 pkg_check_modules(ZEMBRA_MIXER REQUIRED SDL2_mixer>=2.6)
 target_sources(zembra_toolkit PRIVATE
     src/platform/icon/icon_image.cpp
+    src/platform/unix/ansi_text.cpp
     src/platform/unix/atomic_file.cpp
     src/platform/unix/files.cpp
     src/platform/unix/game_fonts.cpp

@@ -3,8 +3,7 @@
 // Implemented here: the executable's path, folders, listings by wildcard (letter case
 // ignored, in name order, as Windows does), whether a file exists, "/" as a separator and
 // ":" as part of a name (only a drive's colon separates), names found whatever their
-// letter case (letter_case.h), and the private-profile rules of core/profile_text over real
-// files, written atomically.
+// letter case (letter_case.h), and whole files for the settings file, replaced atomically.
 // Not implemented: os::RegisterFont (sdl_fonts.cpp, it needs fontconfig).
 // Depends on POSIX; beyond it, Linux's /proc/self/exe for the executable's path.
 
@@ -21,7 +20,6 @@
 #include <optional>
 
 #include "core/ascii.h"
-#include "core/profile_text.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 #include "platform/unix/atomic_file.h"
@@ -80,12 +78,12 @@ bool FileExists(const std::string& path) {
 
 }  // namespace os
 
-namespace {
+namespace backend {
 
-// The whole file; nothing when it does not exist; errno set on failure.
 std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing) {
+    const std::string file = SystemPath(path);
     missing = false;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
         return std::nullopt;
@@ -108,37 +106,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
     return text;
 }
 
-}  // namespace
-
-namespace backend {
-
-std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              const std::string& defaultValue) {
-    bool missing = false;
-    std::optional<std::string> text = ReadWholeFile(SystemPath(path), missing);
-    // An unreadable file reads as an empty one: every key has its default.
-    return ProfileRead(text ? *text : std::string(), section, key, defaultValue);
-}
-
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
-    return WriteProfileStrings(path, {{section, key, value}});
-}
-
-// All the keys go into one new text, which replaces the file once.
-bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     const std::string file = SystemPath(path);
-    bool missing = false;
-    std::optional<std::string> text = ReadWholeFile(file, missing);
-    if (!text && !missing) return false;
     // A read-only file is refused, as on Windows, even though its folder would let us
     // replace it.
-    if (text && access(file.c_str(), W_OK) != 0) return false;
-    const std::string current = text ? *text : std::string();
-    std::string updated = current;
-    for (const ProfileEntry& entry : entries) updated = ProfileWrite(updated, entry.section, entry.key, entry.value);
-    if (text && updated == current) return true;
-    return ReplaceFileContents(file, updated);
+    if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), W_OK) != 0) return false;
+    return ReplaceFileContents(file, bytes);
 }
 
 std::string DisplayPath(const std::string& path) { return UnixPath(path); }

@@ -2,10 +2,11 @@
 // wide private-profile functions, and the pictures from the program's RCDATA resources.
 //
 // Paths and texts come and go as UTF-8 and reach the system as UTF-16 (Widen, Narrow), so
-// a name in any alphabet works whatever the ANSI code page. zembra.ini itself stays ANSI
-// text: the wide profile functions read and write an ANSI file in the ANSI code page, as
-// the "A" ones do. Not implemented: anything beyond what os.h and backend.h ask.
-// Depends on kernel32 (files, folders, processes, profiles, resources) and gdi32
+// a name in any alphabet works whatever the ANSI code page. zembra.ini is read and written
+// whole, by the profile functions' rules in core/profile_text (the system's own functions
+// read every value through the ANSI code page and lose a UTF-8 file's first section), and
+// replaced in one step. Not implemented: anything beyond what os.h and backend.h ask.
+// Depends on kernel32 (files, folders, processes, resources, code pages) and gdi32
 // (AddFontResourceW).
 
 #include <vector>
@@ -89,29 +90,70 @@ void WaitForProcess(Process process) {
 
 }  // namespace os
 
+namespace {
+
+// The file holds bytes and nothing after them, flushed to the disk.
+bool WriteFileBytes(const std::wstring& path, DWORD disposition, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD wrote = 0;
+    bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+                                wrote == bytes.size());
+    ok = ok && SetEndOfFile(file) && FlushFileBuffers(file);
+    return CloseHandle(file) && ok;
+}
+
+}  // namespace
+
 namespace backend {
 
-std::string ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
-                              const std::string& defaultValue) {
-    // At most one character less than the buffer comes back, as the settings expect.
-    wchar_t buffer[ProfileBufferSize];
-    DWORD length = GetPrivateProfileStringW(win32::Widen(section).c_str(), win32::Widen(key).c_str(),
-                                            win32::Widen(defaultValue).c_str(), buffer, sizeof buffer / sizeof buffer[0],
-                                            win32::Widen(path).c_str());
-    return win32::Narrow({buffer, length});
+std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing) {
+    missing = false;
+    HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != FALSE) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
-    return WritePrivateProfileStringW(win32::Widen(section).c_str(), win32::Widen(key).c_str(),
-                                      win32::Widen(value).c_str(), win32::Widen(path).c_str()) != FALSE;
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
+    const std::wstring target = win32::Widen(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    // A new file beside the old one, then renamed over it. A folder that refuses new files
+    // may still hold a file the player may write: that one is rewritten in place.
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash + 1);
+    wchar_t temporary[MAX_PATH + 1];
+    if (folder.size() < MAX_PATH - 14 && GetTempFileNameW(folder.c_str(), L"zem", 0, temporary) != 0) {
+        if (WriteFileBytes(temporary, CREATE_ALWAYS, bytes) &&
+            MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        DeleteFileW(temporary);
+        return false;
+    }
+    return attributes != INVALID_FILE_ATTRIBUTES && WriteFileBytes(target, OPEN_EXISTING, bytes);
 }
 
-// The system writes key by key; each key is its own change of the file.
-bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
-    return WriteKeyByKey(entries, [&path](const std::string& section, const std::string& key, const std::string& value) {
-        return WriteProfileString(path, section, key, value);
-    });
+std::string AnsiToUtf8(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
+    return win32::Narrow(wide);
 }
 
 std::string DisplayPath(const std::string& path) { return path; }
