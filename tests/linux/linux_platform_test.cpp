@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/switches.h"
 #include "platform/backend.h"
 #include "platform/os.h"
+#include "platform/toolkit.h"
 #include "platform/unix/atomic_file.h"
 #include "platform/unix/letter_case.h"
 #include "platform/unix/game_fonts.h"
@@ -275,15 +277,85 @@ TEST_F(Folders, ExecutablePathIsInWindowsForm) {
 
 using SettingsFile = InScratchFolder;
 
+// Through the toolkit's settings-file class, as the launcher reads and saves; false when
+// the save is refused.
+bool WriteKeys(const std::string& ini, const std::vector<ProfileEntry>& entries) {
+    try {
+        TIniFile(ini).WriteStrings(entries);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+std::string ReadKey(const std::string& ini, const std::string& section, const std::string& key,
+                    const std::string& defaultValue) {
+    return TIniFile(ini).ReadString(section, key, defaultValue);
+}
+
+// The locale of the player's session for one test: LANG alone, as a desktop sets it.
+class PlayersLanguage {
+public:
+    explicit PlayersLanguage(const char* lang) {
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("LANG", lang, 1);
+    }
+    ~PlayersLanguage() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// A file saved on a Windows in the player's language holds its values in that system's
+// code page; Notepad's UTF-8 reads the same on any system. Both are saved back unchanged.
+TEST_F(SettingsFile, ValuesAreReadInTheCodePageOfThePlayersLanguageAndKeepTheirBytes) {
+    struct Case {
+        const char* lang;
+        std::string stored;
+        std::string read;
+    } cases[] = {
+        {"ru_RU.UTF-8", "\xC8\xE3\xF0\xFB\\a.exe", "\u0418\u0433\u0440\u044B\\a.exe"},  // Windows-1251
+        {"uk_UA.UTF-8", "\xB2\xE3\xF0\xE8", "\u0406\u0433\u0440\u0438"},
+        {"pl_PL.UTF-8", "Gra \xB9", "Gra \u0105"},                 // Windows-1250
+        {"de_DE.UTF-8", "Caf\xE9", "Caf\u00E9"},                   // Windows-1252
+        {"C.UTF-8", "Caf\xE9", "Caf\u00E9"},                       // a language unknown: Western
+        {"ru_RU.UTF-8", "\x98", "\u0098"},                         // undefined in 1251: kept as its number
+        {"ru_RU.UTF-8", "\u0418\u0433\u0440\u044B", "\u0418\u0433\u0440\u044B"},  // UTF-8, any system
+    };
+    const std::string ini = (root_ / "zembra.ini").string();
+    for (const Case& c : cases) {
+        PlayersLanguage language(c.lang);
+        const std::string file = "[GENERAL]\r\nsLocation=" + c.stored + "\r\n[PARAMETRES]\r\nbNoMusic=0\r\n";
+        WriteText(ini, file);
+        TIniFile settings(ini);
+        EXPECT_EQ(settings.ReadString("GENERAL", "sLocation", "d"), c.read) << c.lang << " " << c.stored;
+        settings.WriteStrings({{"GENERAL", "sLocation", c.read}, {"PARAMETRES", "bNoMusic", "1"}});
+        EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=" + c.stored + "\r\n[PARAMETRES]\r\nbNoMusic=1\r\n")
+            << c.lang << " " << c.stored;
+    }
+}
+
 TEST_F(SettingsFile, WritesNormalisedTextAndLeavesAnUnchangedFileAlone) {
     const std::string ini = (root_ / "zembra.ini").string();
-    ASSERT_TRUE(backend::WriteProfileString(ini, "GENERAL", "sLocation", "Game\\x.exe"));
-    ASSERT_TRUE(backend::WriteProfileString(ini, "PARAMETRES", "bNoMusic", "1"));
+    ASSERT_TRUE(WriteKeys(ini, {{"GENERAL", "sLocation", "Game\\x.exe"}}));
+    ASSERT_TRUE(WriteKeys(ini, {{"PARAMETRES", "bNoMusic", "1"}}));
     EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=Game\\x.exe\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
-    EXPECT_EQ(backend::ReadProfileString(ini, "parametres", "BNOMUSIC", "0"), "1");
+    EXPECT_EQ(ReadKey(ini, "parametres", "BNOMUSIC", "0"), "1");
 
     WriteText(ini, "[GENERAL]\n\nsLocation = Game\\x.exe\n");
-    ASSERT_TRUE(backend::WriteProfileString(ini, "GENERAL", "sLocation", "Game\\x.exe"));
+    ASSERT_TRUE(WriteKeys(ini, {{"GENERAL", "sLocation", "Game\\x.exe"}}));
     EXPECT_EQ(ReadText(ini), "[GENERAL]\n\nsLocation = Game\\x.exe\n");
 }
 
@@ -296,8 +368,8 @@ TEST_F(SettingsFile, AUtf16FileIsReadAndSavedInUtf16) {
     };
     const std::string ini = (root_ / "zembra.ini").string();
     WriteText(ini, utf16("; mine\r\n[GENERAL]\r\nsLocation=Game\\a.exe\r\n[Video]\r\nWidth=800\r\n"));
-    EXPECT_EQ(backend::ReadProfileString(ini, "GENERAL", "sLocation", "d"), "Game\\a.exe");
-    ASSERT_TRUE(backend::WriteProfileStrings(ini, {{"GENERAL", "sLocation", "b.exe"}, {"PARAMETRES", "bNoSC", "1"}}));
+    EXPECT_EQ(ReadKey(ini, "GENERAL", "sLocation", "d"), "Game\\a.exe");
+    ASSERT_TRUE(WriteKeys(ini, {{"GENERAL", "sLocation", "b.exe"}, {"PARAMETRES", "bNoSC", "1"}}));
     EXPECT_EQ(ReadText(ini), utf16("; mine\r\n[GENERAL]\r\nsLocation=b.exe\r\n[Video]\r\nWidth=800\r\n"
                                    "[PARAMETRES]\r\nbNoSC=1\r\n"));
 }
@@ -310,7 +382,7 @@ TEST_F(SettingsFile, SeveralKeysReplaceTheFileOnce) {
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, root_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
 
-    ASSERT_TRUE(backend::WriteProfileStrings(
+    ASSERT_TRUE(WriteKeys(
         ini, {{"GENERAL", "sLocation", "b"}, {"PARAMETRES", "bNoMusic", "1"}, {"PARAMETRES", "bMFill", "0"}}));
 
     int replacements = 0;
@@ -330,10 +402,10 @@ TEST_F(SettingsFile, SeveralKeysReplaceTheFileOnce) {
 TEST_F(SettingsFile, AWriteThatCannotReplaceTheFileFailsAndLeavesNoTrace) {
     // A folder where the file should be: it can be neither read nor replaced.
     fs::create_directories("zembra.ini");
-    EXPECT_FALSE(backend::WriteProfileString((root_ / "zembra.ini").string(), "GENERAL", "sLocation", "x"));
-    EXPECT_EQ(backend::ReadProfileString((root_ / "zembra.ini").string(), "GENERAL", "sLocation", "dflt"), "dflt");
+    EXPECT_FALSE(WriteKeys((root_ / "zembra.ini").string(), {{"GENERAL", "sLocation", "x"}}));
+    EXPECT_EQ(ReadKey((root_ / "zembra.ini").string(), "GENERAL", "sLocation", "dflt"), "dflt");
     // A file in a folder that does not exist.
-    EXPECT_FALSE(backend::WriteProfileString((root_ / "none/zembra.ini").string(), "GENERAL", "sLocation", "x"));
+    EXPECT_FALSE(WriteKeys((root_ / "none/zembra.ini").string(), {{"GENERAL", "sLocation", "x"}}));
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(root_)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"zembra.ini"});
@@ -356,7 +428,7 @@ bool SaveAsAnOrdinaryUser(const std::string& ini, const std::vector<ProfileEntry
     pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        _exit(backend::WriteProfileStrings(ini, entries) ? 0 : 1);
+        _exit(WriteKeys(ini, entries) ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
@@ -407,7 +479,7 @@ TEST_F(SettingsFile, AnImmutableFileIsRefusedAndKept) {
     if (std::system(("chattr +i '" + ini.string() + "' 2>/dev/null").c_str()) != 0) {
         GTEST_SKIP() << "chattr +i needs root and a file system with attributes";
     }
-    bool written = backend::WriteProfileString(ini.string(), "GENERAL", "sLocation", "b");
+    bool written = WriteKeys(ini.string(), {{"GENERAL", "sLocation", "b"}});
     std::system(("chattr -i '" + ini.string() + "'").c_str());
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=a\r\n");

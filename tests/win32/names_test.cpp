@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "platform/toolkit.h"
 #include "platform/win32/win32_backend.h"
 
 #include <shellapi.h>
@@ -94,33 +95,46 @@ void FoldersAndFiles(const std::string& base, const std::string& folder) {
     CheckEqual(std::vector<std::string>{"Ελληνικά и русский"}, inBase, "the folder listed by its name");
 }
 
-// zembra.ini in a folder no ANSI code page can name: its text is in the ANSI code page.
+// zembra.ini in a folder no ANSI code page can name, as players save it: a value in this
+// system's ANSI code page, in the other one, or in UTF-8 (with or without the mark) reads
+// as its text where it can, and a save leaves every byte of it as it was.
 void SettingsFile(const std::string& folder) {
     const UINT codePage = GetACP();
     std::printf("ANSI code page %u\n", codePage);
-    std::string value, ansi;
+    const std::string games = "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B";  // "Игры" in UTF-8
+    const std::string cp1251 = "\xC8\xE3\xF0\xFB\\x.exe";            // "Игры\x.exe" in Windows-1251
+    const std::string cp1252 = "Jeux Caf\xE9\\x.exe";                  // "Jeux Café\x.exe" in Windows-1252
+    std::string ownAnsi, ownText, otherAnsi;
     if (codePage == 1252) {
-        value = "Jeux Café\\x.exe";
-        ansi = "Jeux Caf\xE9\\x.exe";
+        ownAnsi = cp1252, ownText = "Jeux Café\\x.exe", otherAnsi = cp1251;
     } else if (codePage == 1251) {
-        value = "Игры\\x.exe";
-        ansi = "\xC8\xE3\xF0\xFB\\x.exe";
+        ownAnsi = cp1251, ownText = games + "\\x.exe", otherAnsi = cp1252;
     } else {
         Check(false, "run under Windows-1252 or Windows-1251, not " + std::to_string(codePage));
         return;
     }
+    struct Case {
+        const char* what;
+        std::string mark, stored, text;  // text empty: whatever the other code page makes of it
+    } cases[] = {
+        {"this system's code page", "", ownAnsi, ownText},
+        {"the other code page", "", otherAnsi, ""},
+        {"UTF-8 without a mark", "", games + "\\x.exe", games + "\\x.exe"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF", cp1251, cp1251},
+    };
     const std::string ini = folder + "\\zembra.ini";
-    Check(backend::WriteProfileString(ini, "GENERAL", "sLocation", value), "written: " + ini);
-    const std::string expected = "[GENERAL]\r\nsLocation=" + ansi + "\r\n";
-    const std::string written = ReadBytes(ini);
-    Check(written == expected, "the file holds the value in the ANSI code page: " + Hex(written));
-    CheckEqual(value, backend::ReadProfileString(ini, "GENERAL", "sLocation", "none"), "read back as written");
-
-    // As an earlier version (the ANSI calls) or a text editor left it.
-    const std::string old = folder + "\\old.ini";
-    Check(WriteBytes(old, "[GENERAL]\r\nsLocation=" + ansi + "\r\n"), "ANSI file written");
-    CheckEqual(value, backend::ReadProfileString(old, "GENERAL", "sLocation", "none"), "an ANSI file reads the same");
-    CheckEqual(std::string("none"), backend::ReadProfileString(old, "GENERAL", "sMissing", "none"), "default for a missing key");
+    for (const Case& c : cases) {
+        const std::string file = c.mark + "[GENERAL]\r\nsLocation=" + c.stored + "\r\n[PARAMETRES]\r\nbNoSC=0\r\n";
+        Check(WriteBytes(ini, file), std::string("file written: ") + c.what);
+        TIniFile settings(ini);
+        const std::string read = settings.ReadString("GENERAL", "sLocation", "none");
+        if (!c.text.empty()) CheckEqual(c.text, read, std::string("read as text: ") + c.what);
+        settings.WriteStrings({{"GENERAL", "sLocation", read}, {"PARAMETRES", "bNoSC", "1"}});
+        const std::string saved = ReadBytes(ini);
+        const std::string expected = c.mark + "[GENERAL]\r\nsLocation=" + c.stored + "\r\n[PARAMETRES]\r\nbNoSC=1\r\n";
+        Check(saved == expected, std::string("saved with the value's bytes kept: ") + c.what + ": " + Hex(saved));
+    }
+    CheckEqual(std::string("none"), TIniFile(ini).ReadString("GENERAL", "sMissing", "none"), "default for a missing key");
 }
 
 // The program started from a folder no ANSI code page can name, in that folder: it finds

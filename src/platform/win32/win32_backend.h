@@ -9,8 +9,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// backend.h has a function of this name; the Windows macro would rename it.
-#undef WriteProfileString
 
 #include <map>
 #include <string>
