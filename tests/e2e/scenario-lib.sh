@@ -113,6 +113,25 @@ saved_ini() {
     done
 }
 
+# saved_ini_bytes LOCATION [FLAG...]: the same, byte for byte as the launcher
+# writes it (CRLF line ends), so that a save that changes nothing leaves the
+# file as it was.
+saved_ini_bytes() { saved_ini "$@" | sed 's/$/\r/'; }
+
+# player_locale LOCALE: from here on the player's session speaks LOCALE's
+# language, as a desktop sets it: LANG alone, no LC_ALL. Wine then gives the
+# exe that language's ANSI code page (ru_RU.UTF-8: Windows-1251). The locale
+# is made for the test, since a test machine need not have it.
+player_locale() {
+    export LOCPATH=$E2E_TMP/locales
+    if [[ ! -d $LOCPATH/$1 ]]; then
+        mkdir -p "$LOCPATH" && localedef -i "${1%%.*}" -f UTF-8 "$LOCPATH/$1" ||
+            die "localedef could not make $1"
+    fi
+    unset LC_ALL LC_CTYPE
+    export LANG=$1
+}
+
 DEFAULT_LOCATION='Game\dunmark_x1\dunmark_x1.exe'
 
 # "Game\a b\x.exe" -> "Game/a b/x.exe"

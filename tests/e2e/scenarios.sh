@@ -635,6 +635,84 @@ scenario_cyrillic_launcher_folder() {
     check "Fonts and Music made in the Cyrillic folder" " Fonts Music" "$(folders_in "$dir" Fonts Music)"
 }
 
+# zembra.ini as players save it. The game's path in Cyrillic, written three
+# ways: Notepad's UTF-8 (no mark), UTF-8 with its mark, and Windows-1251 (an
+# older editor on a Russian Windows, or the file copied from one).
+CYRILLIC_LOCATION='Игры\Дунмарк\Дунмарк.exe'
+
+# expect_cyrillic_game_and_bytes_kept DIR BEFORE: the game started once in its
+# Cyrillic folder with NoStartup, no box, and zembra.ini is BEFORE to the byte.
+expect_cyrillic_game_and_bytes_kept() {
+    local dir=$1 before=$2
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    expect_one_game_start "Cyrillic location" "$CYRILLIC_LOCATION NoStartup" "$dir/Игры/Дунмарк"
+    check "no error box" "no box" "$(error_box_or_none)"
+    check "zembra.ini kept byte for byte" "$(od -An -tx1 "$before")" "$(od -An -tx1 "$dir/zembra.ini")"
+}
+
+# Notepad (Windows 10 and later) saves UTF-8 without a mark: on a Russian
+# system the game still starts, and the save leaves the file as it was.
+scenario_notepad_utf8_ini_on_russian_system() {
+    local dir
+    player_locale ru_RU.UTF-8
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$CYRILLIC_LOCATION"
+    saved_ini_bytes "$CYRILLIC_LOCATION" bNoStartup >"$dir/zembra.ini"
+    cp "$dir/zembra.ini" "$E2E_TMP/zembra.ini.before"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    expect_cyrillic_game_and_bytes_kept "$dir" "$E2E_TMP/zembra.ini.before"
+}
+
+# UTF-8 with its mark, on a Western system: every value is UTF-8, and the
+# section on the file's first line is found.
+scenario_utf8_ini_with_mark_on_western_system() {
+    local dir
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$CYRILLIC_LOCATION"
+    { printf '\xEF\xBB\xBF' && saved_ini_bytes "$CYRILLIC_LOCATION" bNoStartup; } >"$dir/zembra.ini"
+    cp "$dir/zembra.ini" "$E2E_TMP/zembra.ini.before"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    expect_cyrillic_game_and_bytes_kept "$dir" "$E2E_TMP/zembra.ini.before"
+}
+
+# A zembra.ini from a Russian Windows (Windows-1251), on a Russian system: on
+# Linux too, where LANG names the language, the game starts and the file keeps
+# its bytes.
+scenario_cp1251_ini_on_russian_system() {
+    local dir
+    player_locale ru_RU.UTF-8
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$CYRILLIC_LOCATION"
+    saved_ini_bytes "$CYRILLIC_LOCATION" bNoStartup | iconv -f UTF-8 -t CP1251 >"$dir/zembra.ini" ||
+        die "iconv could not write Windows-1251"
+    cp "$dir/zembra.ini" "$E2E_TMP/zembra.ini.before"
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    expect_cyrillic_game_and_bytes_kept "$dir" "$E2E_TMP/zembra.ini.before"
+}
+
+# The same file on a Western system, where its bytes spell no path: the
+# launcher ends by Escape, and the save writes the Location back unchanged
+# (not as "????" or as the Western letters it was read as).
+scenario_cp1251_ini_on_western_system() {
+    local dir win
+    dir=$(new_launcher_folder launcher)
+    saved_ini_bytes "$CYRILLIC_LOCATION" bNoStartup | iconv -f UTF-8 -t CP1251 >"$dir/zembra.ini" ||
+        die "iconv could not write Windows-1251"
+    cp "$dir/zembra.ini" "$E2E_TMP/zembra.ini.before"
+    drv_start_launcher "$dir" "$dir"
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    press_key "$win" Escape || die "could not press Escape on the splash"
+    drv_wait_launcher_end 15 || die "the launcher did not end within 15 s of Escape"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+    check "no game started" "" "$(game_records)"
+    check "zembra.ini kept byte for byte" "$(od -An -tx1 "$E2E_TMP/zembra.ini.before")" \
+        "$(od -An -tx1 "$dir/zembra.ini")"
+}
+
 # Music and font files named in Cyrillic, and in Greek next to Cyrillic (a
 # name that no ANSI code page holds): the music plays, in order, and the font
 # is registered (the options screen's captions are drawn in it). Both music
