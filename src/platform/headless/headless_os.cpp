@@ -6,6 +6,7 @@
 
 #include "core/ascii.h"
 #include "core/profile_text.h"
+#include "core/utf8.h"
 #include "platform/os.h"
 #include "platform/headless/state.h"
 
@@ -68,15 +69,7 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
 
 std::string AnsiToUtf8(std::string_view bytes) {
     std::string text;
-    for (char c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
+    for (char c : bytes) AppendUtf8(text, static_cast<unsigned char>(c));
     return text;
 }
 

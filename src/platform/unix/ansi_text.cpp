@@ -10,20 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/utf8.h"
 #include "core/windows_code_pages.h"
 #include "platform/backend.h"
 #include "platform/unix/report.h"
 
 namespace {
-
-void AppendCodePoint(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 iconv_t OpenConverter(int codePage) {
     iconv_t converter = iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str());
@@ -43,7 +35,7 @@ std::string AnsiToUtf8(std::string_view bytes) {
     iconv_t converter = OpenConverter(codePage);
     std::string text;
     if (converter == reinterpret_cast<iconv_t>(-1)) {
-        for (char c : bytes) AppendCodePoint(text, static_cast<unsigned char>(c));
+        for (char c : bytes) AppendUtf8(text, static_cast<unsigned char>(c));
         return text;
     }
     std::string input(bytes);
@@ -57,7 +49,7 @@ std::string AnsiToUtf8(std::string_view bytes) {
         text.append(buffer, static_cast<std::size_t>(out - buffer));
         if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
         // An undefined byte, or a double-byte character cut short at the end.
-        AppendCodePoint(text, static_cast<unsigned char>(*in));
+        AppendUtf8(text, static_cast<unsigned char>(*in));
         ++in;
         --inLeft;
     }
