@@ -34,7 +34,7 @@ TfrmMain::TfrmMain() : TForm("frmMain", "Varnholt Loader", 640, 480) {
     MediaPlayer = Add<TMediaPlayer>("MediaPlayer");
     MediaPlayer->OnNotify = [this](TObject* sender) { MediaPlayerNotify(sender); };
     FMusicPlayer = std::make_unique<TMusicPlayerAdapter>(*MediaPlayer);
-    FMusic = std::make_unique<BackgroundMusic>(*FMusicPlayer);
+    FMusic = std::make_unique<BackgroundMusic>(*FMusicPlayer, SteadyClockMs);
     tmrProgress = Add<TTimer>("tmrProgress", Countdown::TickMs);
     tmrProgress->OnTimer = [this](TObject* sender) { tmrProgressTimer(sender); };
     tmrProgress->SetEnabled(true);

@@ -14,6 +14,7 @@ public:
     void Stop() override { player_.Stop(); }
     std::uint32_t Position() override { return player_.Position(); }
     std::uint32_t Length() override { return player_.Length(); }
+    std::optional<std::uint32_t> LengthMs() override { return player_.LengthMs(); }
 
 private:
     TMediaPlayer& player_;

@@ -31,8 +31,14 @@ void BackgroundMusic::ForCurrentFile(Call call) {
     }
 }
 
+bool BackgroundMusic::PlayOverdue() const {
+    return playing_ && overdueAt_ && clockMs_() >= *overdueAt_;
+}
+
 void BackgroundMusic::MusicStep(std::int16_t scrollLockState) {
     if (files_.empty() || Silenced()) return;
+    // The device never reported the end: count it ended, and the flags say move on.
+    if (PlayOverdue()) playing_ = false;
     if (playing_ == stopped_) MusicNext();
     if (ScrollLockOn(scrollLockState)) {
         MusicPlay();
@@ -62,10 +68,13 @@ void BackgroundMusic::MusicPlay() {
     if (playing_) return;
     playing_ = true;
     stopped_ = false;
+    overdueAt_.reset();
     // No resume: a play always starts from the beginning of the file.
     ForCurrentFile([this] {
         player_.Rewind();
+        std::optional<std::uint32_t> lengthMs = player_.LengthMs();
         player_.Play();
+        if (lengthMs) overdueAt_ = clockMs_() + *lengthMs + OverrunMs;
     });
 }
 

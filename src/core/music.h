@@ -11,9 +11,16 @@
 // file) is marked failed and never touched again: its error reaches the caller once and the
 // next step moves on to the next file. Once every file has failed, the music is silent for
 // good and steps call nothing.
+//
+// A play that has run OverrunMs past the file's length counts as ended even though the
+// device never said so (a wave driver can wait for ever on a buffer): the step that finds
+// it so moves on to the next file, which closes the old one, so its notification can no
+// longer come and count a second time. Plays are never paused (Scroll Lock off stops
+// them), so the time since the play began is a sound measure.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +35,13 @@ public:
     virtual void Play() = 0;    // returns at once; a completion notification follows
     virtual void Stop() = 0;    // waits
     virtual std::uint32_t Position() = 0;
-    virtual std::uint32_t Length() = 0;
+    virtual std::uint32_t Length() = 0;  // in the device's own unit, that of Position
+    // The length in milliseconds; nothing when the device cannot tell.
+    virtual std::optional<std::uint32_t> LengthMs() = 0;
 };
+
+// Milliseconds on a steady clock.
+using MusicClock = std::function<std::uint64_t()>;
 
 // Entry names matching a wildcard pattern such as "Music\*.mp3", in file-system order.
 using DirectoryListing = std::function<std::vector<std::string>(const std::string& pattern)>;
@@ -40,7 +52,10 @@ public:
     // Listed in this order, so all .mp3 files play before the .wav and .mid ones.
     static const std::vector<std::string>& Patterns();
 
-    explicit BackgroundMusic(MusicPlayer& player) : player_(player) {}
+    // How long a play may run past its file's length before it counts as ended.
+    static constexpr std::uint32_t OverrunMs = 2000;
+
+    BackgroundMusic(MusicPlayer& player, MusicClock clockMs) : player_(player), clockMs_(std::move(clockMs)) {}
 
     // Builds the list once, at start. Directories that match a pattern are listed too.
     void ScanMusic(const DirectoryListing& list);
@@ -70,8 +85,13 @@ private:
     // Runs a player call for the current file; if it throws, the file is given up on.
     template <class Call>
     void ForCurrentFile(Call call);
+    bool PlayOverdue() const;
 
     MusicPlayer& player_;
+    MusicClock clockMs_;
+    // When the play in progress counts as ended without its notification; nothing when the
+    // device could not tell its length.
+    std::optional<std::uint64_t> overdueAt_;
     std::vector<std::string> files_;
     std::vector<bool> failed_;
     std::size_t failedCount_ = 0;

@@ -93,7 +93,10 @@ public:
     virtual void Play(std::function<void(TMPNotifyValue)> done) = 0;
     virtual void Stop() = 0;  // waits; a refused stop raises nothing
     virtual std::uint32_t Position() = 0;
-    virtual std::uint32_t Length() = 0;
+    virtual std::uint32_t Length() = 0;  // in the device's default time format
+    // The length in milliseconds, whatever the default time format (which stays as it is);
+    // nothing when the device cannot tell.
+    virtual std::optional<std::uint32_t> LengthMs() = 0;
 };
 // Opens the file on the device for its extension and waits until it is open.
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path);

@@ -43,6 +43,11 @@ std::uint32_t TMediaPlayer::Length() {
     return device_->Length();
 }
 
+std::optional<std::uint32_t> TMediaPlayer::LengthMs() {
+    RequireOpen();
+    return device_->LengthMs();
+}
+
 void TMediaPlayer::Notify(TMPNotifyValue value) {
     notifyValue_ = value;
     Fire(OnNotify, this);

@@ -1,3 +1,4 @@
+#include "platform/backend.h"
 #include "platform/timer_queue.h"
 #include "platform/toolkit.h"
 
@@ -44,3 +45,5 @@ void TTimer::Fire() {
     firing_ = false;
     destroyedWhileFiring_ = nullptr;
 }
+
+std::uint64_t SteadyClockMs() { return backend::Now() / 1000; }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -205,6 +206,9 @@ private:
     bool* destroyedWhileFiring_ = nullptr;  // set by Fire while the handler runs
 };
 
+// Milliseconds on the timers' steady clock (on the headless backend, the test's clock).
+std::uint64_t SteadyClockMs();
+
 namespace backend {
 class MediaDevice;
 }
@@ -227,7 +231,10 @@ public:
     void Play();    // asks for a completion notification
     void Stop();
     std::uint32_t Position();
-    std::uint32_t Length();
+    std::uint32_t Length();    // in the device's default time format
+    // The length in milliseconds, the default time format left as it is; nothing when the
+    // device cannot tell.
+    std::optional<std::uint32_t> LengthMs();
     bool IsOpen() const { return device_ != nullptr; }
 
 private:

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@ public:
     std::map<std::string, int> failAfter;
     std::uint32_t position = 0;
     std::uint32_t length = 1000;
+    std::optional<std::uint32_t> lengthMs = 1000;
 
     void SetFileName(const std::string& path) override { fileName_ = path; }
     void Open() override {
@@ -38,6 +40,7 @@ public:
     void Stop() override { Call("stop", "stop " + open_); }
     std::uint32_t Position() override { return position; }
     std::uint32_t Length() override { return length; }
+    std::optional<std::uint32_t> LengthMs() override { return lengthMs; }
 
 private:
     void Call(const std::string& entry, const std::string& failureKey) {
@@ -59,13 +62,16 @@ constexpr std::int16_t HeldAndToggled = static_cast<std::int16_t>(0x8001);
 constexpr std::int16_t Held = static_cast<std::int16_t>(0x8000);
 
 struct Event {
-    enum Kind { Tick, Notify } kind;
+    enum Kind { Tick, Notify, Wait } kind;
     std::int16_t scrollLock = 0;
     bool playSucceeded = false;
     std::uint32_t position = 0;
+    std::uint64_t ms = 0;
 };
 
 Event Tick(std::int16_t scrollLock) { return {Event::Tick, scrollLock}; }
+// Time passes; only this moves the clock.
+Event Wait(std::uint64_t ms) { return {Event::Wait, 0, false, 0, ms}; }
 // A play request ended; the device then reports this position (the length is 1000).
 Event Ended(bool playSucceeded, std::uint32_t position) { return {Event::Notify, 0, playSucceeded, position}; }
 const Event EndedWithSuccessAtZero = Ended(true, 0);     // mp3 under some devices
@@ -78,6 +84,7 @@ struct Sequence {
     std::map<std::string, int> failAfter;
     std::vector<Event> events;
     std::vector<std::string> expectedLog;  // device calls and "error: <text>" for each error that got out
+    std::optional<std::uint32_t> lengthMs = 1000;
 };
 // Keeps test listings readable: the name instead of the bytes.
 void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.name; }
@@ -86,7 +93,9 @@ void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.nam
 std::vector<std::string> RunSequence(const Sequence& sequence) {
     FakePlayer player;
     player.failAfter = sequence.failAfter;
-    BackgroundMusic music(player);
+    player.lengthMs = sequence.lengthMs;
+    std::uint64_t now = 0;
+    BackgroundMusic music(player, [&now] { return now; });
     music.ScanMusic([&](const std::string& pattern) {
         return pattern == "Music\\*.mp3" ? sequence.files : std::vector<std::string>{};
     });
@@ -94,6 +103,8 @@ std::vector<std::string> RunSequence(const Sequence& sequence) {
         try {
             if (event.kind == Event::Tick) {
                 music.MusicStep(event.scrollLock);
+            } else if (event.kind == Event::Wait) {
+                now += event.ms;
             } else {
                 player.position = event.position;
                 music.MediaPlayerNotify(event.playSucceeded);
@@ -201,7 +212,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"stop Music\\a.mp3", 0}},
                  {Tick(On), Tick(Off), Tick(Off), Tick(On)},
                  Concat({Starts("a.mp3"), {"FAILED stop", "error: cannot stop Music\\a.mp3"},
-                         Starts("b.mp3"), {"stop", "rewind", "play"}})}),
+                         Starts("b.mp3"), {"stop", "rewind", "play"}})},
+        // The length is 1000 ms: a play that is never notified counts as ended at 3000 ms.
+        Sequence{"a play never notified counts as ended 2 s past its length, not before",
+                 {"a.mp3", "b.mp3"},
+                 {},
+                 {Tick(On), Wait(2999), Tick(On), Wait(1), Tick(On), Wait(2999), Tick(On), Wait(1), Tick(On)},
+                 Concat({Starts("a.mp3"), Starts("b.mp3"), Starts("a.mp3")})},
+        Sequence{"an end notified after that time but before the step moves on once",
+                 {"a.mp3", "b.mp3", "c.mp3"},
+                 {},
+                 {Tick(On), Wait(5000), EndedWithSuccessAtZero, Tick(On), Tick(On)},
+                 Concat({Starts("a.mp3"), Starts("b.mp3")})},
+        Sequence{"a stopped play never counts as ended; played again, its time starts over",
+                 {"a.mp3", "b.mp3"},
+                 {},
+                 {Tick(On), Tick(Off), Wait(10000), Tick(Off), Tick(On), Wait(2999), Tick(On), Wait(1), Tick(On)},
+                 Concat({Starts("a.mp3"), {"stop", "rewind", "play"}, Starts("b.mp3")})},
+        Sequence{"a device that cannot tell the length waits for its notification",
+                 {"a.mp3", "b.mp3"},
+                 {},
+                 {Tick(On), Wait(3600 * 1000), Tick(On), EndedAtLength, Tick(On)},
+                 Concat({Starts("a.mp3"), Starts("b.mp3")}),
+                 std::nullopt}),
     [](const ::testing::TestParamInfo<Sequence>& info) {
         std::string name;
         bool upper = true;
@@ -218,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Music, StartsWithNothingOpenAndEqualFlags) {
     FakePlayer player;
-    BackgroundMusic music(player);
+    BackgroundMusic music(player, [] { return std::uint64_t{0}; });
     EXPECT_EQ(music.TrackIndex(), -1);
     EXPECT_FALSE(music.MusicPlaying());
     EXPECT_FALSE(music.MusicStopped());
@@ -227,7 +260,7 @@ TEST(Music, StartsWithNothingOpenAndEqualFlags) {
 
 TEST(Music, FlagsFollowPlayStopAndNaturalEnd) {
     FakePlayer player;
-    BackgroundMusic music(player);
+    BackgroundMusic music(player, [] { return std::uint64_t{0}; });
     music.ScanMusic([](const std::string& pattern) {
         return pattern == "Music\\*.mp3" ? std::vector<std::string>{"a.mp3", "b.mp3"} : std::vector<std::string>{};
     });
@@ -253,7 +286,7 @@ TEST(Music, FlagsFollowPlayStopAndNaturalEnd) {
 TEST(Music, ErrorOfTheOpenReachesTheCallerUnchanged) {
     FakePlayer player;
     player.failAfter["open Music\\a.mp3"] = 0;
-    BackgroundMusic music(player);
+    BackgroundMusic music(player, [] { return std::uint64_t{0}; });
     music.ScanMusic([](const std::string& pattern) {
         return pattern == "Music\\*.mp3" ? std::vector<std::string>{"a.mp3"} : std::vector<std::string>{};
     });
@@ -288,7 +321,7 @@ TEST(Music, ScanListsMp3ThenWavThenMidIncludingFolders) {
     };
     FakePlayer player;
     player.failAfter["open Music\\folder.mp3"] = 0;  // a folder does not open
-    BackgroundMusic music(player);
+    BackgroundMusic music(player, [] { return std::uint64_t{0}; });
     music.ScanMusic([&](const std::string& pattern) {
         asked.push_back(pattern);
         return folder[pattern];

@@ -716,9 +716,8 @@ scenario_cp1251_ini_on_western_system() {
 # Music and font files named in Cyrillic, and in Greek next to Cyrillic (a
 # name that no ANSI code page holds): the music plays, in order, and the font
 # is registered (the options screen's captions are drawn in it). Both music
-# files are mp3: wine's wave device opens its files through the ANSI code
-# page, so a .wav named outside it cannot play under wine whatever the
-# launcher passes.
+# files are mp3, whose names reach the device as they are;
+# music_wav_and_mp3_named_in_cyrillic has the .wav.
 scenario_music_and_fonts_in_any_alphabet() {
     local dir win mark rec opts shot font verdicts row
     local -a at
@@ -766,6 +765,44 @@ scenario_music_and_fonts_in_any_alphabet() {
     check "heard both files" "880 440" "$(audio_tones "$rec" 440 880 | cut -d' ' -f1-2)"
     check "no error box" "no box" "$(error_box_or_none)"
     end_game_and_launcher
+}
+
+# A .wav and an .mp3 named in Cyrillic, on a desktop whose ANSI code page has
+# no Cyrillic (a Western Windows): both are opened and heard, in order, with
+# no box. Wine's wave device takes a name through the ANSI code page and does
+# not find the .wav by its own name; the launcher then opens it by its short
+# name, which is ASCII.
+scenario_music_wav_and_mp3_named_in_cyrillic() {
+    local dir win mark rec
+    local mp3='Песня.mp3' wav='Мелодия.wav'
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    mkdir -p "$dir/Music"
+    sox -n -r 22050 -c 1 "$dir/Music/$mp3" synth 1 sine 880 vol 0.5 || die "sox could not make $mp3"
+    sox -n -r 22050 -c 1 "$dir/Music/$wav" synth 1 sine 440 vol 0.5 || die "sox could not make $wav"
+
+    drv_start_launcher "$dir" "$dir"
+    win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    sleep 1
+    # while the launcher runs: on a stock key map it sees only the presses made then
+    set_scroll_lock on || die "could not turn Scroll Lock on"
+    mark=$(drv_music_mark)
+    rec=$E2E_TMP/music-named-in-cyrillic.raw
+    audio_record_start "$rec" || die "could not record the sound"
+    press_key "$win" Return || die "could not press Enter on the splash"
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    # the .wav's end: the .mp3 starts again
+    plays_three() { (($(drv_music_plays_since "$mark") >= 3)); }
+    e2e_poll 30 plays_three ||
+        die "not three plays within 30 s ($(drv_music_plays_since "$mark")); $(error_box_or_none)"
+    # the sound reaches the sink a while after the play (wine: about 2 s)
+    both_heard() { [[ $(audio_tones "$rec" 440 880 2>/dev/null | cut -d' ' -f1-2) == "880 440" ]]; }
+    e2e_poll 3 both_heard || true
+    audio_record_stop
+    check "heard the mp3 then the wav" "880 440" "$(audio_tones "$rec" 440 880 | cut -d' ' -f1-2)"
+    check "no error box" "no box" "$(error_box_or_none)"
+    end_game_and_launcher
+    check "one game start" 1 "$(game_record_count)"
 }
 
 # Escape that closes an error box (a music file that cannot be played, while

@@ -104,6 +104,33 @@ TEST_F(MusicScreen, PlaysInOrderAndScrollLockStopsAndRestarts) {
     EXPECT_TRUE(headless::ErrorBoxes().empty());
 }
 
+// A device can wait for ever on a buffer and never report the end of a play (wine's wave
+// driver): the play counts as ended 2 s past the file's length, and the next file plays.
+TEST_F(MusicScreen, PlayNeverNotifiedEndsTwoSecondsPastItsLength) {
+    headless::SetMediaLength(1200);
+    headless::SetKeyToggled(vkScroll, true);
+    RunToLaunch();
+    headless::AdvanceMs(MusicTickMs);
+    ASSERT_EQ(headless::MediaLog(), Starts("a.mp3"));
+    headless::ClearMediaLog();
+
+    // Ended 3.2 s after the play began: the steps up to 3 s leave it playing.
+    headless::AdvanceMs(6 * MusicTickMs);
+    EXPECT_TRUE(headless::MediaLog().empty());
+    EXPECT_TRUE(frmMain->MusicState().MusicPlaying());
+    headless::AdvanceMs(MusicTickMs);
+    EXPECT_EQ(headless::MediaLog(), (Log{"close Music\\a.mp3", "open Music\\b.mp3", "seek 0", "play"}));
+    // a.mp3's play went with its file: no late notification of it can count again.
+    EXPECT_EQ(headless::PendingPlays(), 1u);
+    headless::ClearMediaLog();
+
+    // b.mp3's own end moves on once, to c.wav.
+    ASSERT_TRUE(headless::FinishPlay(TMPNotifyValue::nvSuccessful));
+    headless::AdvanceMs(2 * MusicTickMs);
+    EXPECT_EQ(headless::MediaLog(), (Log{"close Music\\b.mp3", "open Music\\c.wav", "seek 0", "play"}));
+    EXPECT_TRUE(headless::ErrorBoxes().empty());
+}
+
 TEST_F(MusicScreen, FileThatCannotBeOpenedIsShownOnceAndTheNextOnePlays) {
     const std::string deviceText = "The specified file cannot be played on the specified MCI device";
     headless::FailMediaOpen("Music\\a.mp3", deviceText);

@@ -115,5 +115,7 @@ void SetMediaLength(std::uint32_t length);
 void SetMediaPosition(std::uint32_t position);
 // Ends the pending play request with this result; false when none is pending.
 bool FinishPlay(TMPNotifyValue value);
+// How many play requests wait for their end (those of a closed file are dropped with it).
+std::size_t PendingPlays();
 
 }  // namespace headless

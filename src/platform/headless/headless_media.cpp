@@ -51,6 +51,8 @@ public:
     }
     std::uint32_t Position() override { return GetState().mediaPosition; }
     std::uint32_t Length() override { return GetState().mediaLength; }
+    // The scripted device counts in milliseconds.
+    std::optional<std::uint32_t> LengthMs() override { return GetState().mediaLength; }
 
 private:
     std::string path_;
@@ -91,5 +93,7 @@ bool FinishPlay(TMPNotifyValue value) {
     done(value);
     return true;
 }
+
+std::size_t PendingPlays() { return GetState().pendingPlays.size(); }
 
 }  // namespace headless

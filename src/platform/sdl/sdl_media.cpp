@@ -124,9 +124,13 @@ public:
         return seconds < 0 ? 0 : static_cast<std::uint32_t>(std::lround(seconds * 1000));
     }
 
-    std::uint32_t Length() override {
+    std::uint32_t Length() override { return LengthMs().value_or(0); }
+
+    // Milliseconds are this device's only format. Some decoders cannot tell a duration.
+    std::optional<std::uint32_t> LengthMs() override {
         double seconds = mixer_.MusicDuration(music_);
-        return seconds < 0 ? 0 : static_cast<std::uint32_t>(std::lround(seconds * 1000));
+        if (seconds < 0) return std::nullopt;
+        return static_cast<std::uint32_t>(std::lround(seconds * 1000));
     }
 
     // On the UI thread: the play numbered number has ended.
@@ -182,6 +186,8 @@ public:
     void Stop() override {}
     std::uint32_t Position() override { return 0; }
     std::uint32_t Length() override { return 1; }
+    // Not known: the failed plays are not counted as ended, so the music stays put.
+    std::optional<std::uint32_t> LengthMs() override { return std::nullopt; }
 
 private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -13,6 +13,12 @@
 // A stopped file is closed and opened again when next used: some MCI drivers (mp3 under
 // wine) keep an audio stream running for a stopped file, which costs CPU for as long as
 // the music stays off. Playing always starts from a seek to the start, so nothing is lost.
+// A file that MCI does not find under its name is opened under its short name: wine's wave
+// driver passes a name through the ANSI code page, so a .wav named outside it is not found
+// by its long name, while the ASCII short name wine makes for every file opens and plays.
+// The device keeps the name that opened for its re-opens.
+// The length in milliseconds is asked for in that format and the device's own format put
+// back: the sequencer may count a MIDI file in song pointer units by default.
 // Not implemented: recording, tracks, time formats other than the device's default.
 // Depends on winmm (MCI) and user32 (the notification windows).
 
@@ -43,15 +49,43 @@ TMPNotifyValue NotifyValueOf(WPARAM flags) {
     }
 }
 
-// Opens a file on the device MCI picks from its extension (no device type named; not
-// shareable) and waits; throws the MCI error text.
-MCIDEVICEID OpenElement(const std::string& path) {
-    std::wstring element = win32::Widen(path);
+// The name wine's wave driver can open: it passes a .wav name through the ANSI code page,
+// so a name outside it is not found, while the short name wine makes for every file is
+// ASCII. Empty when there is no other name to try.
+std::wstring ShortName(const std::wstring& element) {
+    DWORD size = GetShortPathNameW(element.c_str(), nullptr, 0);
+    if (size == 0) return {};
+    std::wstring shortName(size, L'\0');
+    DWORD written = GetShortPathNameW(element.c_str(), shortName.data(), size);
+    if (written == 0 || written >= size) return {};
+    shortName.resize(written);
+    return shortName == element ? std::wstring{} : shortName;
+}
+
+MCIERROR TryOpen(const std::wstring& element, MCIDEVICEID& id) {
     MCI_OPEN_PARMSW parameters{};
     parameters.lpstrElementName = element.c_str();
     MCIERROR error = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    if (error == 0) id = parameters.wDeviceID;
+    return error;
+}
+
+// Opens a file on the device MCI picks from its extension (no device type named; not
+// shareable) and waits; throws the MCI error text. A file that is not found under its
+// name is tried once more under its short name; element then holds the name that opened.
+MCIDEVICEID OpenElement(std::wstring& element) {
+    MCIDEVICEID id = 0;
+    MCIERROR error = TryOpen(element, id);
+    if (error == MCIERR_FILE_NOT_FOUND) {
+        std::wstring shortName = ShortName(element);
+        // The first error is the one to report: the short name is only a second chance.
+        if (!shortName.empty() && TryOpen(shortName, id) == 0) {
+            element = std::move(shortName);
+            return id;
+        }
+    }
     if (error != 0) throw EMCIDeviceError(MciErrorText(error));
-    return parameters.wDeviceID;
+    return id;
 }
 
 void CloseElement(MCIDEVICEID id) {
@@ -61,7 +95,8 @@ void CloseElement(MCIDEVICEID id) {
 
 class MciDevice : public backend::MediaDevice {
 public:
-    MciDevice(std::string path, MCIDEVICEID id, HWND window) : path_(std::move(path)), id_(id), window_(window) {
+    MciDevice(std::wstring element, MCIDEVICEID id, HWND window)
+        : element_(std::move(element)), id_(id), window_(window) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
@@ -106,6 +141,21 @@ public:
     std::uint32_t Position() override { return Status(MCI_STATUS_POSITION); }
     std::uint32_t Length() override { return Status(MCI_STATUS_LENGTH); }
 
+    std::optional<std::uint32_t> LengthMs() override {
+        auto format = static_cast<DWORD>(Status(MCI_STATUS_TIME_FORMAT));
+        if (format == MCI_FORMAT_MILLISECONDS) return Length();
+        SetTimeFormat(MCI_FORMAT_MILLISECONDS);
+        std::uint32_t length = 0;
+        try {
+            length = Length();
+        } catch (...) {
+            SetTimeFormat(format);
+            throw;
+        }
+        SetTimeFormat(format);
+        return length;
+    }
+
     // MM_MCINOTIFY for this device: the oldest waiting play has ended.
     void Notified(WPARAM flags) {
         if (pending_.empty()) return;
@@ -116,7 +166,15 @@ public:
 
 private:
     void Reopen() {
-        if (id_ == 0) id_ = OpenElement(path_);
+        if (id_ == 0) id_ = OpenElement(element_);
+    }
+
+    void SetTimeFormat(DWORD format) {
+        MCI_SET_PARMS parameters{};
+        parameters.dwTimeFormat = format;
+        MCIERROR error = mciSendCommandW(id_, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT,
+                                         reinterpret_cast<DWORD_PTR>(&parameters));
+        if (error != 0) throw EMCIDeviceError(MciErrorText(error));
     }
 
     std::uint32_t Status(DWORD item) {
@@ -129,7 +187,7 @@ private:
         return static_cast<std::uint32_t>(parameters.dwReturn);
     }
 
-    std::string path_;
+    std::wstring element_;  // the name that opened, short or long
     MCIDEVICEID id_;  // 0 while the stopped file is closed
     HWND window_;
     std::deque<std::function<void(TMPNotifyValue)>> pending_;
@@ -165,7 +223,8 @@ namespace backend {
 
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     const std::wstring& windowClass = MediaWindowClass();
-    MCIDEVICEID id = OpenElement(path);
+    std::wstring element = win32::Widen(path);
+    MCIDEVICEID id = OpenElement(element);
     HWND window = CreateWindowExW(0, windowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   win32::GetState().instance, nullptr);
     if (!window) {
@@ -173,7 +232,7 @@ std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
         CloseElement(id);
         throw EMCIDeviceError(win32::SystemErrorText(windowError));
     }
-    return std::make_unique<MciDevice>(path, id, window);
+    return std::make_unique<MciDevice>(std::move(element), id, window);
 }
 
 }  // namespace backend
