@@ -2,8 +2,8 @@
 
 std::string ParamKey(int index) { return std::string("b") + ParamNames[index]; }
 
-std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLeadByte, bool colonsInNames) {
-    return DirectoryPart(executablePath, isLeadByte, false, colonsInNames) + "\\" + SettingsFileName;
+std::string SettingsFilePath(std::string_view executablePath, const PathSyntax& syntax) {
+    return DirectoryPart(executablePath, syntax) + "\\" + SettingsFileName;
 }
 
 Settings LoadSettings(Profile& profile) {

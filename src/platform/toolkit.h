@@ -291,9 +291,8 @@ public:
     int Top() const { return top_; }
     bool Visible() const { return visible_; }
     TColor Color = clBtnFace;
-    // Set by the screens; changes nothing, since every backend paints a form whole in one
-    // step (through a back buffer where the system would otherwise show it half drawn).
-    bool DoubleBuffered = false;
+    // There is no double-buffering switch: every backend paints a form whole, in one step
+    // (through a back buffer where the system would otherwise show it half drawn).
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;     // before the window appears
