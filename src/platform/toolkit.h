@@ -3,9 +3,9 @@
 // that double as click areas, a timer, a media player, an initialisation-file class and a
 // worker thread whose completion runs on the UI thread.
 //
-// Of the platform, screens see this header and os.h only (the rules they apply come from
-// core/). Each platform supplies the functions declared in backend.h; no platform type
-// appears here.
+// Of the platform, screens see this header, os.h and Execute.h (the worker that starts the
+// game) only; the rules they apply come from core/. Each platform supplies the functions
+// declared in backend.h; no platform type appears here.
 
 #include <bitset>
 #include <cstdint>
@@ -228,8 +228,8 @@ public:
     bool IsOpen() const { return device_ != nullptr; }
 
 private:
-    // The end of a play request, from the completion Play hands to the media device: on
-    // the UI thread, once per play.
+    // The end of a play request: the completion Play hands to the media device, which
+    // promises to run it on the UI thread once per play (backend.h); passed on as it comes.
     void Notify(TMPNotifyValue value);
     void RequireOpen() const;
     std::unique_ptr<backend::MediaDevice> device_;
@@ -404,7 +404,8 @@ public:
     void Dispatch(const std::function<void()>& handler);
     void ShowException(const Exception& error);
 
-    // The error box's text: the message, plus "." when it does not end in "." or ")" etc.
+    // The error box's text: the message, plus "." when it is not empty and its last byte's
+    // code is greater than that of "." (so "." and ")" get none, nor does "-" or ",").
     static std::string ErrorBoxText(const std::string& message);
 
 private:
