@@ -25,7 +25,7 @@ public:
     TMediaPlayer* MediaPlayer;
     TTimer* tmrProgress;
 
-    // The live settings; the options screen commits into Params.
+    // The live settings; what the options screen commits replaces Params.
     std::string Location;
     TParams Params{};
 
@@ -59,4 +59,5 @@ private:
     std::unique_ptr<BackgroundMusic> FMusic;
 };
 
+// The splash screen while it exists, for the tests; the options screen does not use it.
 extern TfrmMain* frmMain;

@@ -73,4 +73,5 @@ private:
     TOptionsOwner* FOwner = nullptr;
 };
 
+// The options screen while it exists, for the tests; the splash screen does not use it.
 extern TfrmAdditional* frmAdditional;
