@@ -6,6 +6,8 @@ Needs only Pillow (Debian: python3-pil) and the DejaVu fonts
 (Debian: fonts-dejavu-core).  Every random choice comes from a
 random.Random with a fixed seed, so the output is the same on each run.
 
+The places of things on the screens come from screen_layout.py.
+
 Outputs (written next to this script):
   main_background.jpg     640x480  splash screen
   progress.jpg            462x27   progress strip fill
@@ -24,23 +26,18 @@ import struct
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, ImageOps
 
+# Places used by the launcher (client coordinates), in screen_layout.py beside this script.
+from screen_layout import (BUTTON_AREA_H, BUTTON_FACE_H, BUTTON_W, BUTTON_Y, CANCEL_LEFT, CAPTION_W, CAPTION_X,
+                           CHECK, CLOSE_LEFT, HEADING, OFF_BOX_X, OK_LEFT, ROWS_Y, SCREEN_H as H, SCREEN_W as W, STRIP,
+                           VERSION)
+
 OUT = os.path.dirname(os.path.abspath(__file__))
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 SERIF_BOLD = os.path.join(FONT_DIR, "DejaVuSerif-Bold.ttf")
 SERIF_COND_BOLD = os.path.join(FONT_DIR, "DejaVuSerifCondensed-Bold.ttf")
 
-W, H = 640, 480
-
-# Places used by the launcher (client coordinates).
-STRIP = (18, 437, 462, 27)            # progress strip x, y, w, h
-VERSION = (444, 400, 96, 13)          # "V E R S I O N 1 . 0" text
-HEADING = (96, 24, 457, 49)           # options heading text
-ROW_X, CAPTION_X, CAPTION_W = 96, 128, 415
-ROWS_Y = [96 + 32 * i for i in range(9)]
-CHECK = 25
-BUTTONS = [("btn_ok.jpg", "ОК", 122), ("btn_cancel.jpg", "Отмена", 262),
-           ("btn_close.jpg", "Выход", 402)]
-BTN_Y, BTN_W, BTN_H, BTN_FACE_H = 410, 115, 37, 33
+BUTTONS = [("btn_ok.jpg", "ОК", OK_LEFT), ("btn_cancel.jpg", "Отмена", CANCEL_LEFT),
+           ("btn_close.jpg", "Выход", CLOSE_LEFT)]
 
 GOLD = [(0.00, (255, 244, 190)), (0.30, (236, 196, 92)),
         (0.52, (156, 98, 28)), (0.70, (222, 172, 70)),
@@ -737,43 +734,43 @@ def banner(img, rng, box):
 def button_face(bg, caption, lit, rng):
     """115x37 button on top of bg (the background crop at its place)."""
     img = bg.copy()
-    w, fh = BTN_W, BTN_FACE_H
+    w, fh = BUTTON_W, BUTTON_AREA_H  # the plate fills the click area; its shadow lies below
     d = ImageDraw.Draw(img, "RGBA")
     d.rounded_rectangle([1, 3, w - 1, fh + 3], radius=5, fill=(0, 0, 0, 120))   # drop shadow
     d.rounded_rectangle([2, 2, w, fh + 2], radius=5, fill=(0, 0, 0, 80))
-    plate = Image.new("L", (w, BTN_H), 0)
+    plate = Image.new("L", (w, BUTTON_FACE_H), 0)
     ImageDraw.Draw(plate).rounded_rectangle([0, 0, w - 1, fh - 1], radius=5, fill=255)
     d.rounded_rectangle([0, 0, w - 1, fh - 1], radius=5, fill=(30, 16, 4))
     rim = vgradient(w, fh, [(0, (255, 230, 150)), (0.5, (200, 146, 56)), (1, (110, 64, 16))] if lit else
                     [(0, (226, 186, 104)), (0.5, (164, 116, 44)), (1, (90, 52, 14))])
-    rm = Image.new("L", (w, BTN_H), 0)
+    rm = Image.new("L", (w, BUTTON_FACE_H), 0)
     ImageDraw.Draw(rm).rounded_rectangle([1, 1, w - 2, fh - 2], radius=4, fill=255)
     img.paste(rim, (0, 0), rm.crop((0, 0, w, fh)))
-    fm = Image.new("L", (w, BTN_H), 0)
+    fm = Image.new("L", (w, BUTTON_FACE_H), 0)
     ImageDraw.Draw(fm).rounded_rectangle([4, 4, w - 5, fh - 5], radius=3, fill=255)
     face_stops = ([(0, (130, 50, 20)), (0.5, (96, 30, 12)), (1, (60, 18, 8))] if lit else
                   [(0, (70, 56, 46)), (0.5, (44, 34, 28)), (1, (28, 22, 18))])
-    face = vgradient(w, BTN_H, face_stops)
-    face = texture(face, fbm(w, BTN_H, 12, 4, rng), 0.35)
+    face = vgradient(w, BUTTON_FACE_H, face_stops)
+    face = texture(face, fbm(w, BUTTON_FACE_H, 12, 4, rng), 0.35)
     if lit:
-        g = radial(w, BTN_H, w / 2, fh / 2, 60, power=1.4)
+        g = radial(w, BUTTON_FACE_H, w / 2, fh / 2, 60, power=1.4)
         fill(face, (255, 130, 40), scale_mask(g, 0.45))
     d.rounded_rectangle([3, 3, w - 4, fh - 4], radius=3, fill=(24, 12, 4))
     img.paste(face, (0, 0), fm)
     d.line([(6, 5), (w - 7, 5)], fill=(255, 255, 255, 50 if lit else 30))
     # caption
     f = font(SERIF_BOLD, 16)
-    m = text_mask((w, BTN_H), (w / 2, fh / 2 + 0.5), caption, f, anchor="mm")
+    m = text_mask((w, BUTTON_FACE_H), (w / 2, fh / 2 + 0.5), caption, f, anchor="mm")
     if lit:
         halo = m.filter(ImageFilter.MaxFilter(3)).filter(ImageFilter.GaussianBlur(3))
         fill(img, (255, 190, 70), scale_mask(halo, 0.9))
         fill(img, (40, 12, 0), scale_mask(shift(m, 1, 1), 0.8))
-        gold = vgradient(w, BTN_H, [(0, (255, 255, 230)), (0.45, (255, 236, 150)), (0.8, (255, 196, 80)),
+        gold = vgradient(w, BUTTON_FACE_H, [(0, (255, 255, 230)), (0.45, (255, 236, 150)), (0.8, (255, 196, 80)),
                                     (1, (255, 180, 60))])
         img.paste(gold, (0, 0), m)
     else:
         fill(img, (0, 0, 0), scale_mask(shift(m, 1, 1), 0.9))
-        light = vgradient(w, BTN_H, [(0, (250, 236, 200)), (0.5, (226, 204, 160)), (1, (190, 160, 110))])
+        light = vgradient(w, BUTTON_FACE_H, [(0, (250, 236, 200)), (0.5, (226, 204, 160)), (1, (190, 160, 110))])
         img.paste(light, (0, 0), m)
     return img
 
@@ -794,16 +791,16 @@ def make_options_background():
         d.line([(CAPTION_X - 3, y + 26), (CAPTION_X + CAPTION_W + 2, y + 26)], fill=(255, 220, 160, 22))
         if i < len(ROWS_Y) - 1:                                 # divider between rows
             yy = y + 29
-            d.line([(ROW_X + 8, yy), (CAPTION_X + CAPTION_W - 8, yy)], fill=(150, 110, 50, 70))
-        img.paste(check_box("pressed"), (ROW_X, y))
+            d.line([(OFF_BOX_X + 8, yy), (CAPTION_X + CAPTION_W - 8, yy)], fill=(150, 110, 50, 70))
+        img.paste(check_box("pressed"), (OFF_BOX_X, y))
 
     ledge(img, rng, 400)
     for x in (40, 600):
         stud(img, x, 430, 5)
     plain = img.copy()                  # ledge without buttons, for the normal faces
     for name, caption, x in BUTTONS:
-        bg = img.crop((x, BTN_Y, x + BTN_W, BTN_Y + BTN_H))
-        img.paste(button_face(bg, caption, True, random.Random(x)), (x, BTN_Y))
+        bg = img.crop((x, BUTTON_Y, x + BUTTON_W, BUTTON_Y + BUTTON_FACE_H))
+        img.paste(button_face(bg, caption, True, random.Random(x)), (x, BUTTON_Y))
     stone_frame(img, rng)
     return img, plain
 
@@ -885,11 +882,11 @@ def main():
     save_jpeg(opt, "options_background.jpg")
 
     save_jpeg(check_box("off"), "check_off.jpg", small=True)
-    # The On picture is drawn at x = ROW_X + 1: its columns are the box's
+    # The On picture is drawn at x = ON_BOX_X = OFF_BOX_X + 1: its columns are the box's
     # columns 1..24 plus one column of the panel just right of the box.
     wide = Image.new("RGB", (CHECK + 1, CHECK))
     wide.paste(check_box("on"), (0, 0))
-    x = ROW_X + CHECK
+    x = OFF_BOX_X + CHECK
     strip = [opt.crop((x, y, x + 1, y + CHECK)) for y in ROWS_Y]
     avg = strip[0]
     for n, s in enumerate(strip[1:], 2):
@@ -899,7 +896,7 @@ def main():
 
     # Normal button faces sit on the same ledge as the lit ones in the background.
     for name, caption, x in BUTTONS:
-        bg = plain.crop((x, BTN_Y, x + BTN_W, BTN_Y + BTN_H))
+        bg = plain.crop((x, BUTTON_Y, x + BUTTON_W, BUTTON_Y + BUTTON_FACE_H))
         save_jpeg(button_face(bg, caption, False, random.Random(x)), name, small=True)
 
     make_icon(os.path.join(OUT, "zembra.ico"), os.path.join(OUT, "zembra.png"))

@@ -11,7 +11,7 @@
 #include "platform/Execute.h"
 #include "platform/os.h"
 #include "app/MusicPlayerAdapter.h"
-#include "app/OptionsForm.h"
+#include "app/ScreenLayout.h"
 
 TfrmMain* frmMain = nullptr;
 
@@ -22,13 +22,18 @@ std::unique_ptr<TIniFile> IniFile;
 
 }  // namespace
 
-TfrmMain::TfrmMain() : TForm("frmMain", "Varnholt Loader", 640, 480) {
+// The strip is full when the countdown is.
+static_assert(layout::ProgressStrip.Width == Countdown::Full);
+
+TfrmMain::TfrmMain() : TForm("frmMain", "Varnholt Loader", layout::ScreenWidth, layout::ScreenHeight) {
     frmMain = this;
-    imgBackground = Add<TImage>("imgBackground", 0, 0, 640, 480);
+    imgBackground = Add<TImage>("imgBackground", 0, 0, layout::ScreenWidth, layout::ScreenHeight);
     imgBackground->SetPicture(TPicture::FromResource("MAIN_BACKGROUND"));
-    imgProgress = Add<TImage>("imgProgress", 18, 437, 0, 27);
+    const TRect& strip = layout::ProgressStrip;
+    imgProgress = Add<TImage>("imgProgress", strip.Left, strip.Top, 0, strip.Height);
     imgProgress->SetPicture(TPicture::FromResource("PROGRESS"));
-    Label1 = Add<TLabel>("Label1", 444, 400, 96, 13);
+    const TRect& version = layout::Version;
+    Label1 = Add<TLabel>("Label1", version.Left, version.Top, version.Width, version.Height);
     Label1->Caption = "V E R S I O N   1 . 0";
     Label1->Font = TFont{"MS Sans Serif", 11, clWindow, true};
     MediaPlayer = Add<TMediaPlayer>("MediaPlayer");
@@ -50,11 +55,10 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate(TObject*) {
-    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), NoLeadBytes, os::ColonsInNames()));
+    IniFile = std::make_unique<TIniFile>(SettingsFilePath(os::ExecutablePath(), os::SystemPathSyntax()));
     Settings settings = LoadSettings(*IniFile);
     Location = settings.Location;
     Params = settings.Params;
-    DoubleBuffered = true;
     RegisterFonts();
     os::MakeDirectory(BackgroundMusic::Folder);
     FMusic->ScanMusic(os::ListDirectory);
@@ -67,7 +71,7 @@ void TfrmMain::RegisterFonts() {
 }
 
 void TfrmMain::FormShow(TObject*) {
-    if (frmAdditional) frmAdditional->Hide();
+    if (FOptions) FOptions->Hide();
 }
 
 void TfrmMain::FormDestroy(TObject*) {
@@ -91,7 +95,7 @@ void TfrmMain::tmrProgressTimer(TObject*) {
     bool spaceHeld = (os::GetKeyState(vkSpace) & 0x8000) != 0;
     Countdown::TickResult result = FCountdown.Tick(spaceHeld);
     if (result == Countdown::TickResult::OpenOptions) {
-        frmAdditional->Show();
+        FOptions->Open(*this, Params);
         tmrProgress->SetEnabled(false);
         return;
     }
@@ -103,8 +107,7 @@ void TfrmMain::Launch() {
     tmrProgress->SetInterval(Countdown::MusicStepMs);
     // The worker frees itself once ExecuteTerminate has run.
     std::string commandLine = BuildCommandLine(Location, Params, os::FileExists);
-    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes,
-                                                             os::SlashSeparatesFolders(), os::ColonsInNames());
+    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, os::SystemPathSyntax());
     new TExecute(std::move(commandLine), std::move(folder), [this](TObject* sender) { ExecuteTerminate(sender); });
 }
 

@@ -8,12 +8,16 @@
 #include "core/countdown.h"
 #include "core/music.h"
 #include "core/switches.h"
+#include "app/OptionsForm.h"
 #include "platform/toolkit.h"
 
-class TfrmMain : public TForm {
+class TfrmMain : public TForm, private TOptionsOwner {
 public:
     TfrmMain();
     ~TfrmMain() override;
+
+    // The options screen that Space opens; set once, before the loop runs.
+    void ConnectOptions(TfrmAdditional& options) { FOptions = &options; }
 
     TImage* imgBackground;
     TImage* imgProgress;
@@ -21,7 +25,7 @@ public:
     TMediaPlayer* MediaPlayer;
     TTimer* tmrProgress;
 
-    // The live settings; the options screen commits into Params.
+    // The live settings; what the options screen commits replaces Params.
     std::string Location;
     TParams Params{};
 
@@ -41,9 +45,19 @@ public:
 
 private:
     void Launch();
+
+    // The options screen's answers.
+    void OptionsShowing() override { Hide(); }
+    void OptionsCommitted(const TParams& params) override { Params = params; }
+    void OptionsLeft() override { Show(); }
+    void OptionsHidden() override { tmrProgress->SetEnabled(true); }
+    void OptionsCloseProgram() override { Close(); }
+
+    TfrmAdditional* FOptions = nullptr;
     Countdown FCountdown;
     std::unique_ptr<MusicPlayer> FMusicPlayer;
     std::unique_ptr<BackgroundMusic> FMusic;
 };
 
+// The splash screen while it exists, for the tests; the options screen does not use it.
 extern TfrmMain* frmMain;

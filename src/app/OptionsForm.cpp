@@ -5,16 +5,11 @@
 #include <array>
 #include <string>
 
-#include "app/MainGorm.h"
+#include "app/ScreenLayout.h"
 
 TfrmAdditional* frmAdditional = nullptr;
-TParams EditParams{};
 
 namespace {
-
-constexpr int RowCount = ParamCount;
-
-int RowTop(int row) { return 96 + 32 * (row - 1); }
 
 // The row captions, by row; row 8 keeps its trailing space.
 constexpr std::array RowCaptions{
@@ -28,16 +23,7 @@ constexpr std::array RowCaptions{
     "Воспроизводить звук синхронно ",
     "NoSC",
 };
-static_assert(RowCaptions.size() == RowCount, "one caption for each switch");
-
-// Creation order is stacking order, and where these overlap the order decides which
-// one lies on top: the "off" check boxes and the click areas of the rows before the last,
-// which is made after the heading.
-constexpr int LastRow = RowCount;
-constexpr std::array OffBoxOrder{1, 2, 3, 4, 8, 5, 6, 7};
-constexpr std::array ClickAreaOrder{1, 5, 6, 7, 4, 3, 8, 2};
-static_assert(OffBoxOrder.size() == LastRow - 1 && ClickAreaOrder.size() == LastRow - 1,
-              "every row before the last in each stacking order");
+static_assert(RowCaptions.size() == layout::RowCount, "one caption for each switch");
 
 const TFont RowFont{"a_AlgeriusCapsNr", 19, clWhite, true};
 const TFont HeadingFont{"a_AlgeriusCapsNr", 27, clBlack, true};
@@ -48,48 +34,25 @@ std::string RowName(const char* prefix, int row, const char* suffix = "") {
 
 }  // namespace
 
-TfrmAdditional::TfrmAdditional() : TForm("frmAdditional", "Varnholt Loader - Options", 640, 480) {
+// Creation order is stacking order, later on top. Only the parts of one row, and a button's
+// face and click area, overlap; each click area lies on top of what it covers.
+TfrmAdditional::TfrmAdditional()
+    : TForm("frmAdditional", "Varnholt Loader - Options", layout::ScreenWidth, layout::ScreenHeight) {
     frmAdditional = this;
-    auto checkOn = TPicture::FromResource("CHECK_ON");
-    auto checkOff = TPicture::FromResource("CHECK_OFF");
-    auto addImage = [this](const std::string& name, int left, int top, int width, int height,
-                           std::shared_ptr<TPicture> picture) {
-        TImage* image = Add<TImage>(name, left, top, width, height);
-        image->SetPicture(std::move(picture));
-        return image;
-    };
-    auto addRowCaption = [this](int row) {
-        TLabel* label = Add<TLabel>(RowName("Label", row), 128, RowTop(row), 415, 25);
-        label->Caption = RowCaptions[row - 1];
-        label->Font = RowFont;
-        label->VerticallyCentred = true;
-    };
-    auto addRowArea = [this](int row) {
-        TLabel* area = Add<TLabel>(RowName("lblBtn", row), 96, RowTop(row), 449, 25);
-        area->OnMouseDown = [this, row](TObject*, TMouseButton, TShiftState, int, int) { lblBtnMouseDown(row); };
-        area->OnMouseUp = [this, row](TObject*, TMouseButton, TShiftState, int, int) { lblBtnMouseUp(row); };
-    };
-
-    // Creation order is stacking order: later components lie on top.
-    imgBackground = addImage("imgBackground", 0, 0, 640, 480, TPicture::FromResource("OPTIONS_BACKGROUND"));
-    for (int row = 1; row <= RowCount; ++row) addImage(RowName("imgBtn", row, "On"), 97, RowTop(row), 25, 25, checkOn);
-    imgBtnOk = addImage("imgBtnOk", 122, 410, 115, 37, TPicture::FromResource("BTN_OK"));
-    imgBtnCancel = addImage("imgBtnCancel", 262, 410, 115, 37, TPicture::FromResource("BTN_CANCEL"));
-    for (int row : OffBoxOrder) addImage(RowName("imgBtn", row, "Off"), 96, RowTop(row), 25, 25, checkOff);
-    for (int row = 1; row < LastRow; ++row) addRowCaption(row);
-    for (int row : ClickAreaOrder) addRowArea(row);
-    lblBtnOk = Add<TLabel>("lblBtnOk", 122, 410, 115, 33);
-    lblBtnCancel = Add<TLabel>("lblBtnCancel", 262, 410, 115, 33);
-    lblCaption = Add<TLabel>("lblCaption", 96, 24, 457, 49);
+    imgBackground = Add<TImage>("imgBackground", 0, 0, layout::ScreenWidth, layout::ScreenHeight);
+    imgBackground->SetPicture(TPicture::FromResource("OPTIONS_BACKGROUND"));
+    const auto checkOn = TPicture::FromResource("CHECK_ON");
+    const auto checkOff = TPicture::FromResource("CHECK_OFF");
+    for (int row = 1; row <= layout::RowCount; ++row) AddRow(row, checkOn, checkOff);
+    AddButton(imgBtnOk, lblBtnOk, "Ok", layout::OkLeft, "BTN_OK");
+    AddButton(imgBtnCancel, lblBtnCancel, "Cancel", layout::CancelLeft, "BTN_CANCEL");
+    AddButton(imgBtnClose, lblBtnClose, "Close", layout::CloseLeft, "BTN_CLOSE");
+    const TRect& heading = layout::Heading;
+    lblCaption = Add<TLabel>("lblCaption", heading.Left, heading.Top, heading.Width, heading.Height);
     lblCaption->Caption = "Дополнительные Опции";
     lblCaption->Font = HeadingFont;
     lblCaption->Alignment = TAlignment::taCenter;
     lblCaption->VerticallyCentred = true;
-    addImage(RowName("imgBtn", LastRow, "Off"), 96, RowTop(LastRow), 25, 25, checkOff);
-    addRowCaption(LastRow);
-    imgBtnClose = addImage("imgBtnClose", 402, 410, 115, 37, TPicture::FromResource("BTN_CLOSE"));
-    lblBtnClose = Add<TLabel>("lblBtnClose", 402, 410, 115, 33);
-    addRowArea(LastRow);
 
     lblBtnOk->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnOkMouseDown(s, b, sh, x, y); };
     lblBtnOk->OnClick = [this](TObject* s) { lblBtnOkClick(s); };
@@ -99,42 +62,77 @@ TfrmAdditional::TfrmAdditional() : TForm("frmAdditional", "Varnholt Loader - Opt
     lblBtnClose->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnCloseMouseDown(s, b, sh, x, y); };
     lblBtnClose->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnCloseMouseUp(s, b, sh, x, y); };
 
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnHide = [this](TObject* sender) { FormHide(sender); };
     OnKeyDown = [this](TObject* sender, std::uint16_t& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
     OnKeyUp = [this](TObject* sender, std::uint16_t& key, TShiftState shift) { FormKeyUp(sender, key, shift); };
     // The window system's close request here ends the program as the Close button does.
-    OnClose = [](TObject*) { frmMain->Close(); };
+    OnClose = [this](TObject*) {
+        if (FOwner) FOwner->OptionsCloseProgram();
+    };
 }
 
 TfrmAdditional::~TfrmAdditional() {
     if (frmAdditional == this) frmAdditional = nullptr;
 }
 
-void TfrmAdditional::FormCreate(TObject*) { DoubleBuffered = true; }
+// A row's Off box over its On box, then its caption, then its click area over the whole row.
+void TfrmAdditional::AddRow(int row, const std::shared_ptr<TPicture>& checkOn,
+                            const std::shared_ptr<TPicture>& checkOff) {
+    const int top = layout::RowTop(row);
+    const int box = layout::CheckSize;
+    Add<TImage>(RowName("imgBtn", row, "On"), layout::OnBoxLeft, top, box, box)->SetPicture(checkOn);
+    Add<TImage>(RowName("imgBtn", row, "Off"), layout::OffBoxLeft, top, box, box)->SetPicture(checkOff);
+
+    TLabel* caption = Add<TLabel>(RowName("Label", row), layout::CaptionLeft, top, layout::CaptionWidth, box);
+    caption->Caption = RowCaptions[row - 1];
+    caption->Font = RowFont;
+    caption->VerticallyCentred = true;
+
+    TLabel* area = Add<TLabel>(RowName("lblBtn", row), layout::OffBoxLeft, top, layout::RowAreaWidth, box);
+    area->OnMouseDown = [this, row](TObject*, TMouseButton, TShiftState, int, int) { lblBtnMouseDown(row); };
+    area->OnMouseUp = [this, row](TObject*, TMouseButton, TShiftState, int, int) { lblBtnMouseUp(row); };
+}
+
+// "imgBtn" + role, the face, then "lblBtn" + role, its click area.
+void TfrmAdditional::AddButton(TImage*& face, TLabel*& area, const char* role, int left, const char* resource) {
+    face = Add<TImage>(std::string("imgBtn") + role, left, layout::ButtonTop, layout::ButtonWidth,
+                       layout::ButtonFaceHeight);
+    face->SetPicture(TPicture::FromResource(resource));
+    area = Add<TLabel>(std::string("lblBtn") + role, left, layout::ButtonTop, layout::ButtonWidth,
+                       layout::ButtonAreaHeight);
+}
+
+void TfrmAdditional::Open(TOptionsOwner& owner, const TParams& params) {
+    FOwner = &owner;
+    EditParams = params;
+    Show();
+}
+
+TControl* TfrmAdditional::RowImage(int row, bool on) const {
+    return static_cast<TControl*>(FindComponent(RowName("imgBtn", row, on ? "On" : "Off")));
+}
 
 void TfrmAdditional::UpdateCheckImages() {
-    for (int row = 1; row <= RowCount; ++row) {
+    for (int row = 1; row <= layout::RowCount; ++row) {
         bool on = EditParams[row - 1] != 0;
-        static_cast<TControl*>(FindComponent(RowName("imgBtn", row, "On")))->SetVisible(on);
-        static_cast<TControl*>(FindComponent(RowName("imgBtn", row, "Off")))->SetVisible(!on);
+        RowImage(row, true)->SetVisible(on);
+        RowImage(row, false)->SetVisible(!on);
     }
 }
 
 void TfrmAdditional::FormShow(TObject*) {
-    EditParams = frmMain->Params;
     UpdateCheckImages();
-    frmMain->Hide();
+    FOwner->OptionsShowing();
 }
 
-void TfrmAdditional::FormHide(TObject*) { frmMain->tmrProgress->SetEnabled(true); }
+void TfrmAdditional::FormHide(TObject*) { FOwner->OptionsHidden(); }
 
-void TfrmAdditional::CommitEditParams() { frmMain->Params = EditParams; }
+void TfrmAdditional::ReturnToOwner() { FOwner->OptionsLeft(); }
 
 void TfrmAdditional::lblBtnMouseDown(int row) {
-    static_cast<TControl*>(FindComponent(RowName("imgBtn", row, "Off")))->Hide();
-    static_cast<TControl*>(FindComponent(RowName("imgBtn", row, "On")))->Hide();
+    RowImage(row, false)->Hide();
+    RowImage(row, true)->Hide();
 }
 
 void TfrmAdditional::lblBtnMouseUp(int row) {
@@ -144,25 +142,25 @@ void TfrmAdditional::lblBtnMouseUp(int row) {
 
 void TfrmAdditional::lblBtnOkMouseDown(TObject*, TMouseButton, TShiftState, int, int) { imgBtnOk->Hide(); }
 
-void TfrmAdditional::lblBtnOkClick(TObject*) { CommitEditParams(); }
+void TfrmAdditional::lblBtnOkClick(TObject*) { FOwner->OptionsCommitted(EditParams); }
 
 void TfrmAdditional::lblBtnOkMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     imgBtnOk->Show();
-    frmMain->Show();
+    ReturnToOwner();
 }
 
 void TfrmAdditional::lblBtnCancelMouseDown(TObject*, TMouseButton, TShiftState, int, int) { imgBtnCancel->Hide(); }
 
 void TfrmAdditional::lblBtnCancelMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     imgBtnCancel->Show();
-    frmMain->Show();
+    ReturnToOwner();
 }
 
 void TfrmAdditional::lblBtnCloseMouseDown(TObject*, TMouseButton, TShiftState, int, int) { imgBtnClose->Hide(); }
 
 void TfrmAdditional::lblBtnCloseMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     imgBtnClose->Show();
-    frmMain->Close();
+    FOwner->OptionsCloseProgram();
 }
 
 void TfrmAdditional::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
@@ -173,10 +171,10 @@ void TfrmAdditional::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
 void TfrmAdditional::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) {
     if (Key == vkEscape) {
         imgBtnCancel->Show();
-        frmMain->Show();
+        ReturnToOwner();
     } else if (Key == vkReturn) {
         imgBtnOk->Show();
-        CommitEditParams();
-        frmMain->Show();
+        FOwner->OptionsCommitted(EditParams);
+        ReturnToOwner();
     }
 }

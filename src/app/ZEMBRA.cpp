@@ -3,16 +3,14 @@
 // The file bears the program's name (zembra) in capitals.
 
 #include "platform/toolkit.h"
-#include "app/MainGorm.h"
-#include "app/OptionsForm.h"
+#include "app/Screens.h"
 
 int main() {
     TApplication application;
     Application = &application;
     Application->Title = "Varnholt Launcher";
     Application->Initialize();
-    Application->CreateForm<TfrmMain>();
-    Application->CreateForm<TfrmAdditional>();
+    CreateScreens(*Application);
     Application->Run();
     Application = nullptr;
     return 0;

@@ -6,22 +6,22 @@
 
 bool NoLeadBytes(unsigned char) { return false; }
 
-std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte, bool slashSeparates, bool colonsInNames) {
+std::string DirectoryPart(std::string_view path, const PathSyntax& syntax) {
     // Mark the bytes that are the second half of a double-byte character.
     std::vector<bool> trail(path.size(), false);
     for (std::size_t i = 0; i < path.size(); ++i) {
-        if (isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+        if (syntax.isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
             trail[i + 1] = true;
             ++i;
         }
     }
     auto isBackslashAt = [&](std::size_t i) {
-        return !trail[i] && (path[i] == '\\' || (slashSeparates && path[i] == '/'));
+        return !trail[i] && (path[i] == '\\' || (syntax.slashSeparates && path[i] == '/'));
     };
     auto isDriveLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     auto isColonAt = [&](std::size_t i) {
         if (trail[i] || path[i] != ':') return false;
-        return !colonsInNames || (i == 1 && isDriveLetter(path[0]));
+        return !syntax.colonsInNames || (i == 1 && isDriveLetter(path[0]));
     };
     auto isSeparatorAt = [&](std::size_t i) { return isBackslashAt(i) || isColonAt(i); };
 
@@ -65,9 +65,8 @@ ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists) {
 }
 
 std::optional<std::string> GameWorkingDirectory(std::string_view commandLine, FileTest fileExists,
-                                                LeadByteTest isLeadByte, bool slashSeparates, bool colonsInNames) {
-    std::string directory =
-        DirectoryPart(FindProgram(commandLine, fileExists).path, isLeadByte, slashSeparates, colonsInNames);
+                                                const PathSyntax& syntax) {
+    std::string directory = DirectoryPart(FindProgram(commandLine, fileExists).path, syntax);
     if (directory.empty()) return std::nullopt;
     return directory;
 }

@@ -19,15 +19,25 @@ using LeadByteTest = bool (*)(unsigned char byte);
 // For code pages without double-byte characters.
 bool NoLeadBytes(unsigned char byte);
 
+// How a system writes paths; the default is Windows's, in a code page without double-byte
+// characters, "\" alone separating folders.
+struct PathSyntax {
+    // A separator byte that is the second byte of a double-byte character is an ordinary
+    // character.
+    LeadByteTest isLeadByte = NoLeadBytes;
+    // "/" is a separator too and counts as a backslash.
+    bool slashSeparates = false;
+    // File names may hold ":", so only a drive's colon, the second character after a
+    // letter, separates.
+    bool colonsInNames = false;
+};
+
 // Text up to the last "\" or ":", without that final backslash unless it is the first
 // character or follows a colon or another backslash. "Game\x\x.exe" -> "Game\x",
-// "C:\x.exe" -> "C:\", "C:x.exe" -> "C:", "x.exe" -> "". A separator byte that is the second
-// byte of a double-byte character is an ordinary character. With slashSeparates, "/" is a
-// separator too and counts as a backslash: "/home/p/x.exe" -> "/home/p", "/x.exe" -> "/".
-// With colonsInNames (a system whose file names may hold ":"), only a drive's colon, the
-// second character after a letter, separates: "Game\x\a:b.exe" -> "Game\x".
-std::string DirectoryPart(std::string_view path, LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false,
-                          bool colonsInNames = false);
+// "C:\x.exe" -> "C:\", "C:x.exe" -> "C:", "x.exe" -> "". With slashSeparates,
+// "/home/p/x.exe" -> "/home/p", "/x.exe" -> "/". With colonsInNames,
+// "Game\x\a:b.exe" -> "Game\x".
+std::string DirectoryPart(std::string_view path, const PathSyntax& syntax = {});
 
 // Answers whether a path names an existing file (not a folder); a relative path is taken
 // from the launcher's working directory.
@@ -53,5 +63,4 @@ ProgramPart FindProgram(std::string_view commandLine, FileTest fileExists);
 // starts (FindProgram), or nothing when that names no folder, so that the game starts in
 // the launcher's own working directory rather than failing on an empty one.
 std::optional<std::string> GameWorkingDirectory(std::string_view commandLine, FileTest fileExists,
-                                                LeadByteTest isLeadByte = NoLeadBytes, bool slashSeparates = false,
-                                                bool colonsInNames = false);
+                                                const PathSyntax& syntax = {});

@@ -17,8 +17,8 @@ std::size_t Utf8PrefixOfCharacters(std::string_view text, std::size_t count) {
 
 std::string ParamKey(int index) { return std::string("b") + ParamNames[index]; }
 
-std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLeadByte, bool colonsInNames) {
-    return DirectoryPart(executablePath, isLeadByte, false, colonsInNames) + "\\" + SettingsFileName;
+std::string SettingsFilePath(std::string_view executablePath, const PathSyntax& syntax) {
+    return DirectoryPart(executablePath, syntax) + "\\" + SettingsFileName;
 }
 
 Settings LoadSettings(Profile& profile) {

@@ -28,9 +28,7 @@ struct Settings {
 std::string ParamKey(int index);
 
 // The settings file sits beside the executable, whatever the working directory.
-// colonsInNames: see DirectoryPart.
-std::string SettingsFilePath(std::string_view executablePath, LeadByteTest isLeadByte = NoLeadBytes,
-                             bool colonsInNames = false);
+std::string SettingsFilePath(std::string_view executablePath, const PathSyntax& syntax = {});
 
 Settings LoadSettings(Profile& profile);
 

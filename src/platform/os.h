@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
+
 namespace os {
 
 // Key state as a signed 16-bit value: top bit set while held, low bit the toggle.
@@ -44,6 +46,15 @@ bool SlashSeparatesFolders();
 // Whether a file name may hold ":", so that only a drive's colon ("C:" at the start of a
 // path) separates (true on systems whose only separator is "/").
 bool ColonsInNames();
+
+// Paths as this system writes them, for core/paths.h's rules. Names are UTF-8, so there is
+// no lead-byte test.
+inline PathSyntax SystemPathSyntax() {
+    PathSyntax syntax;
+    syntax.slashSeparates = SlashSeparatesFolders();
+    syntax.colonsInNames = ColonsInNames();
+    return syntax;
+}
 
 // Whether a path names an existing file, not a folder; a relative one is taken from the
 // working directory.

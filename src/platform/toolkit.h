@@ -3,9 +3,9 @@
 // that double as click areas, a timer, a media player, an initialisation-file class and a
 // worker thread whose completion runs on the UI thread.
 //
-// Of the platform, screens see this header and os.h only (the rules they apply come from
-// core/). Each platform supplies the functions declared in backend.h; no platform type
-// appears here.
+// Of the platform, screens see this header, os.h and Execute.h (the worker that starts the
+// game) only; the rules they apply come from core/. Each platform supplies the functions
+// declared in backend.h; no platform type appears here.
 
 #include <bitset>
 #include <cstdint>
@@ -238,8 +238,8 @@ public:
     bool IsOpen() const { return device_ != nullptr; }
 
 private:
-    // The end of a play request, from the completion Play hands to the media device: on
-    // the UI thread, once per play.
+    // The end of a play request: the completion Play hands to the media device, which
+    // promises to run it on the UI thread once per play (backend.h); passed on as it comes.
     void Notify(TMPNotifyValue value);
     void RequireOpen() const;
     std::unique_ptr<backend::MediaDevice> device_;
@@ -307,9 +307,8 @@ public:
     int Top() const { return top_; }
     bool Visible() const { return visible_; }
     TColor Color = clBtnFace;
-    // Set by the screens; changes nothing, since every backend paints a form whole in one
-    // step (through a back buffer where the system would otherwise show it half drawn).
-    bool DoubleBuffered = false;
+    // There is no double-buffering switch: every backend paints a form whole, in one step
+    // (through a back buffer where the system would otherwise show it half drawn).
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;     // before the window appears
@@ -421,7 +420,8 @@ public:
     void Dispatch(const std::function<void()>& handler);
     void ShowException(const Exception& error);
 
-    // The error box's text: the message, plus "." when it does not end in "." or ")" etc.
+    // The error box's text: the message, plus "." when it is not empty and its last byte's
+    // code is greater than that of "." (so "." and ")" get none, nor does "-" or ",").
     static std::string ErrorBoxText(const std::string& message);
 
 private:

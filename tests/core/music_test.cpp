@@ -4,9 +4,11 @@
 
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -249,38 +251,90 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(Music, StartsWithNothingOpenAndEqualFlags) {
-    FakePlayer player;
-    BackgroundMusic music(player, [] { return std::uint64_t{0}; });
-    EXPECT_EQ(music.TrackIndex(), -1);
-    EXPECT_FALSE(music.MusicPlaying());
-    EXPECT_FALSE(music.MusicStopped());
-    EXPECT_TRUE(player.log.empty());
-}
+// A device that really plays: a play goes on until it ends by itself or is stopped, and
+// each play ends with one notification. The end of a play comes with its notification; a
+// stopped play's may come later, after the next steps. It records what a careless music
+// would do to it: a play over a play in progress, a play that does not start from the
+// beginning.
+class PlayingDevice : public MusicPlayer {
+public:
+    bool playing = false;
+    bool stoppedPlayUnreported = false;  // a stopped play whose notification is still to come
+    bool rewound = false;
+    std::vector<std::string> opened;
+    std::vector<std::string> faults;
 
-TEST(Music, FlagsFollowPlayStopAndNaturalEnd) {
-    FakePlayer player;
-    BackgroundMusic music(player, [] { return std::uint64_t{0}; });
-    music.ScanMusic([](const std::string& pattern) {
-        return pattern == "Music\\*.mp3" ? std::vector<std::string>{"a.mp3", "b.mp3"} : std::vector<std::string>{};
-    });
-    music.MusicStep(On);
-    EXPECT_EQ(music.TrackIndex(), 0);
-    EXPECT_TRUE(music.MusicPlaying());
-    EXPECT_FALSE(music.MusicStopped());
+    void SetFileName(const std::string& path) override { fileName_ = path; }
+    void Open() override {
+        // Closing the file ends its play without a notification.
+        playing = stoppedPlayUnreported = rewound = false;
+        opened.push_back(fileName_);
+    }
+    void Rewind() override { rewound = true; }
+    void Play() override {
+        if (playing) faults.push_back("a play over a play in progress of " + opened.back());
+        if (!rewound) faults.push_back("a play of " + opened.back() + " not from its beginning");
+        playing = true;
+        rewound = false;
+    }
+    void Stop() override {
+        if (playing) stoppedPlayUnreported = true;
+        playing = false;
+    }
+    std::uint32_t Position() override { return position; }
+    std::uint32_t Length() override { return 1000; }
+    std::optional<std::uint32_t> LengthMs() override { return 1000; }
+    std::uint32_t position = 0;
 
-    music.MusicStep(Off);
-    EXPECT_FALSE(music.MusicPlaying());
-    EXPECT_TRUE(music.MusicStopped());
-    music.MediaPlayerNotify(true);  // late success for the stopped play
-    EXPECT_FALSE(music.MusicPlaying());
-    EXPECT_TRUE(music.MusicStopped());
+private:
+    std::string fileName_;
+};
 
-    music.MusicStep(On);
-    music.MediaPlayerNotify(true);
-    EXPECT_EQ(music.MusicPlaying(), music.MusicStopped());  // ended: the next step moves on
-    music.MusicStep(On);
-    EXPECT_EQ(music.TrackIndex(), 1);
+// Random runs of the game's life: Scroll Lock turned on and off, held down, plays ending by
+// themselves (reported as a success, or by a position at the end), late notifications of
+// stopped plays. After every step the device plays exactly when Scroll Lock is on, and the
+// files are opened in list order, round and round.
+TEST(Music, AfterEveryStepTheDevicePlaysExactlyWhenScrollLockIsOn) {
+    const std::int16_t keyStates[] = {On, Off, HeldAndToggled, Held};
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        auto chance = [&random](unsigned in) { return random() % in == 0; };
+        const std::vector<std::string> files{"a.mp3", "b.wav", "c.mid"};
+        const std::size_t fileCount = 1 + random() % files.size();
+        PlayingDevice device;
+        // The clock stands still: every end comes from the device.
+        BackgroundMusic music(device, [] { return std::uint64_t{0}; });
+        music.ScanMusic([&](const std::string& pattern) {
+            return pattern == "Music\\*.mp3" ? std::vector<std::string>(files.begin(), files.begin() + fileCount)
+                                              : std::vector<std::string>{};
+        });
+        ASSERT_TRUE(device.opened.empty()) << "nothing is opened before the first step";
+
+        std::string history;
+        for (int event = 0; event < 40; ++event) {
+            if (device.playing && chance(3)) {
+                const bool reportsSuccess = chance(2);
+                device.playing = false;
+                device.position = reportsSuccess ? 0 : 1000;
+                history += reportsSuccess ? " ended(success)" : " ended(at length)";
+                music.MediaPlayerNotify(reportsSuccess);
+            } else if (device.stoppedPlayUnreported && chance(2)) {
+                device.stoppedPlayUnreported = false;
+                device.position = 400;
+                history += " late notification";
+                music.MediaPlayerNotify(false);
+            } else {
+                const std::int16_t state = keyStates[random() % std::size(keyStates)];
+                history += " step(" + std::to_string(state) + ")";
+                music.MusicStep(state);
+                ASSERT_EQ(device.playing, BackgroundMusic::ScrollLockOn(state)) << "seed " << seed << ":" << history;
+            }
+            ASSERT_EQ(device.faults, std::vector<std::string>{}) << "seed " << seed << ":" << history;
+        }
+        for (std::size_t index = 0; index < device.opened.size(); ++index) {
+            EXPECT_EQ(device.opened[index], "Music\\" + files[index % fileCount]) << "seed " << seed << ":" << history;
+        }
+    }
 }
 
 TEST(Music, ErrorOfTheOpenReachesTheCallerUnchanged) {

@@ -11,6 +11,26 @@ namespace {
 // whose second byte is the backslash code.
 bool DoubleByteLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
+PathSyntax DoubleByteCodePage() {
+    PathSyntax syntax;
+    syntax.isLeadByte = DoubleByteLead;
+    return syntax;
+}
+
+// Windows's: "/" separates as "\\" does.
+PathSyntax Slashes() {
+    PathSyntax syntax;
+    syntax.slashSeparates = true;
+    return syntax;
+}
+
+// Linux's: "/" separates too, and ":" is a name's own unless it is a drive's.
+PathSyntax SlashesAndColonsInNames() {
+    PathSyntax syntax = Slashes();
+    syntax.colonsInNames = true;
+    return syntax;
+}
+
 struct DirectoryCase {
     std::string path;
     std::string expected;
@@ -56,7 +76,7 @@ TEST(DirectoryPart, SeparatorBytesInsideDoubleByteCharactersAreOrdinary) {
         {"dir\\\x95", "dir"},
     };
     for (const DirectoryCase& c : cases) {
-        EXPECT_EQ(DirectoryPart(c.path, DoubleByteLead), c.expected) << "path \"" << c.path << "\"";
+        EXPECT_EQ(DirectoryPart(c.path, DoubleByteCodePage()), c.expected) << "path \"" << c.path << "\"";
     }
 }
 
@@ -81,7 +101,7 @@ TEST(DirectoryPart, SlashSeparatesWhereTheSystemSaysSo) {
         {"x.exe", ""},
     };
     for (const DirectoryCase& c : cases) {
-        EXPECT_EQ(DirectoryPart(c.path, NoLeadBytes, true), c.expected) << "path \"" << c.path << "\"";
+        EXPECT_EQ(DirectoryPart(c.path, Slashes()), c.expected) << "path \"" << c.path << "\"";
     }
     // Where "/" is no separator, it is an ordinary character.
     EXPECT_EQ(DirectoryPart("/home/p/x.exe"), "");
@@ -105,7 +125,7 @@ TEST(DirectoryPart, ColonsInNamesSeparateOnlyAsADrive) {
         {"C:/x.exe", "C:/"},
     };
     for (const DirectoryCase& c : cases) {
-        EXPECT_EQ(DirectoryPart(c.path, NoLeadBytes, true, true), c.expected) << "path \"" << c.path << "\"";
+        EXPECT_EQ(DirectoryPart(c.path, SlashesAndColonsInNames()), c.expected) << "path \"" << c.path << "\"";
     }
 }
 
@@ -168,9 +188,9 @@ TEST(GameWorkingDirectory, IsTheFolderOfTheProgramStartedOrNothing) {
     for (const auto& [commandLine, expected] : cases) {
         EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles), expected) << "command line \"" << commandLine << "\"";
     }
-    EXPECT_EQ(GameWorkingDirectory("\"/home/p/Far Away/g.exe\" NoSound", SomeFiles, NoLeadBytes, true),
+    EXPECT_EQ(GameWorkingDirectory("\"/home/p/Far Away/g.exe\" NoSound", SomeFiles, Slashes()),
               "/home/p/Far Away");
-    EXPECT_EQ(GameWorkingDirectory("Game\\x\\Varnholt:Gold.exe NoSound", SomeFiles, NoLeadBytes, true, true),
+    EXPECT_EQ(GameWorkingDirectory("Game\\x\\Varnholt:Gold.exe NoSound", SomeFiles, SlashesAndColonsInNames()),
               "Game\\x");
     // Windows takes "/" as a separator too (a Location written with "/" would otherwise
     // start the game in the launcher's folder).
@@ -180,14 +200,14 @@ TEST(GameWorkingDirectory, IsTheFolderOfTheProgramStartedOrNothing) {
         {"C:/g.exe", "C:/"},
     };
     for (const auto& [commandLine, expected] : slashCases) {
-        EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles, NoLeadBytes, true), expected)
+        EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles, Slashes()), expected)
             << "command line \"" << commandLine << "\"";
     }
 }
 
 TEST(GameWorkingDirectory, UsesTheLeadByteTest) {
-    EXPECT_EQ(GameWorkingDirectory("G\\\x95\x5C\\g.exe", SomeFiles, DoubleByteLead), "G\\\x95\x5C");
-    EXPECT_EQ(GameWorkingDirectory("\x95\x5Cg.exe", SomeFiles, DoubleByteLead), std::nullopt);
+    EXPECT_EQ(GameWorkingDirectory("G\\\x95\x5C\\g.exe", SomeFiles, DoubleByteCodePage()), "G\\\x95\x5C");
+    EXPECT_EQ(GameWorkingDirectory("\x95\x5Cg.exe", SomeFiles, DoubleByteCodePage()), std::nullopt);
 }
 
 }  // namespace

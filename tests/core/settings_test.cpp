@@ -88,13 +88,16 @@ TEST(SettingsFilePath, IsBesideTheExecutable) {
 }
 
 TEST(SettingsFilePath, AColonInTheExecutablesNameIsNoDriveWhereNamesMayHoldOne) {
-    EXPECT_EQ(SettingsFilePath("\\home\\p\\Games\\Varnholt:Gold", NoLeadBytes, true), "\\home\\p\\Games\\zembra.ini");
+    PathSyntax colonsInNames;
+    colonsInNames.colonsInNames = true;
+    EXPECT_EQ(SettingsFilePath("\\home\\p\\Games\\Varnholt:Gold", colonsInNames), "\\home\\p\\Games\\zembra.ini");
     EXPECT_EQ(SettingsFilePath("\\home\\p\\Games\\Varnholt:Gold"), "\\home\\p\\Games\\Varnholt:\\zembra.ini");
 }
 
 TEST(SettingsFilePath, UsesTheLeadByteTest) {
-    auto lead = [](unsigned char byte) { return byte == 0x95; };
-    EXPECT_EQ(SettingsFilePath("C:\\L\x95\x5C\\zembra.exe", lead), "C:\\L\x95\x5C\\zembra.ini");
+    PathSyntax codePage;
+    codePage.isLeadByte = [](unsigned char byte) { return byte == 0x95; };
+    EXPECT_EQ(SettingsFilePath("C:\\L\x95\x5C\\zembra.exe", codePage), "C:\\L\x95\x5C\\zembra.ini");
 }
 
 }  // namespace

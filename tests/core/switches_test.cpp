@@ -2,19 +2,84 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/ascii.h"
+#include "core/paths.h"
+#include "core/profile.h"
+#include "core/settings.h"
 #include "core/switches.h"
+#include "core/windows_command_line.h"
 
 namespace {
 
-TEST(ParamNames, AreTheNineSwitchesInTableOrder) {
-    const char* expected[] = {"NoStartup",  "NoMusic", "NoTerrainSound", "NoSound", "NormalMouse",
-                              "AutoMpSave", "MFill",   "MSync",          "NoSC"};
-    ASSERT_EQ(ParamNames.size(), std::size(expected));
-    for (std::size_t i = 0; i < ParamNames.size(); ++i) EXPECT_STREQ(ParamNames[i], expected[i]) << "index " << i;
+// The files that exist, as the launcher's working directory sees them.
+bool SomeFiles(const std::string& path) {
+    for (const char* file : {"C:\\Program Files\\g.exe", "C:\\Games\tX\\g.exe", "Game Files\\the game.exe",
+                             "Game\\x.exe", "C:\\Program Files\\tool.exe", "C:\\Games\\g.exe"}) {
+        if (path == file) return true;
+    }
+    return false;
+}
+
+// Every set of switches, as the game's C runtime splits its command line: each switch that
+// is on arrives as one argument of its own, in table order, and nothing else does. A name
+// with a blank or a quote in it, a switch left out or put out of order fails here.
+TEST(ParamNames, EverySwitchThatIsOnReachesTheGameAsOneArgumentInTableOrder) {
+    const std::string game = "C:\\Program Files\\g.exe";
+    for (unsigned set = 0; set < (1u << ParamCount); ++set) {
+        TParams params{};
+        std::vector<std::string> expected;
+        for (int index = 0; index < ParamCount; ++index) {
+            if ((set >> index) & 1u) {
+                params[index] = 1;
+                expected.push_back(ParamNames[index]);
+            }
+        }
+        const std::string commandLine = BuildCommandLine(game, params, SomeFiles);
+        const ProgramPart program = FindProgram(commandLine, SomeFiles);
+        ASSERT_EQ(program.path, game) << commandLine;
+        ASSERT_EQ(SplitWindowsArguments(commandLine.substr(program.length)), expected) << commandLine;
+    }
+}
+
+// A settings file whose keys match without regard to ASCII letter case, as the profile
+// functions of Windows and the Linux build's reader match them.
+class CaseBlindProfile : public Profile {
+public:
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) override {
+        auto it = values_.find(Name(section, key));
+        return it == values_.end() ? defaultValue : it->second;
+    }
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        values_[Name(section, key)] = value;
+    }
+    std::size_t KeyCount() const { return values_.size(); }
+
+private:
+    static std::string Name(const std::string& section, const std::string& key) {
+        return AsciiLowered(section) + "\n" + AsciiLowered(key);
+    }
+    std::map<std::string, std::string> values_;
+};
+
+// Each switch alone is saved under a key of its own and read back as the only one on. Two
+// names that differ only in letter case would share a key, and one switch would carry the
+// other's flag.
+TEST(ParamNames, EverySwitchRoundTripsThroughTheSettingsFileAlone) {
+    for (int index = 0; index < ParamCount; ++index) {
+        Settings saved;
+        saved.Params[index] = 1;
+        CaseBlindProfile profile;
+        SaveSettings(profile, saved);
+        EXPECT_EQ(profile.KeyCount(), 1u + ParamCount) << "the location and one key per switch";
+        EXPECT_EQ(profile.ReadString(ParamsSection, ParamKey(index), ""), "1") << ParamNames[index];
+        EXPECT_EQ(LoadSettings(profile).Params, saved.Params) << ParamNames[index];
+    }
 }
 
 struct FlagCase {
@@ -106,15 +171,6 @@ struct CommandLineCase {
     TParams params;
     std::string expected;
 };
-
-// The files that exist, as the launcher's working directory sees them.
-bool SomeFiles(const std::string& path) {
-    for (const char* file : {"C:\\Program Files\\g.exe", "C:\\Games\tX\\g.exe", "Game Files\\the game.exe",
-                             "Game\\x.exe", "C:\\Program Files\\tool.exe", "C:\\Games\\g.exe"}) {
-        if (path == file) return true;
-    }
-    return false;
-}
 
 TEST(BuildCommandLine, LocationThenTheSwitchesThatAreOn) {
     const std::string game = "Game\\dunmark_x1\\dunmark_x1.exe";

@@ -13,6 +13,8 @@
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/e2e-env.sh"
 # shellcheck source=scripts/e2e-checks.sh
 source "$E2E_REPO/scripts/e2e-checks.sh"
+# shellcheck source=tests/e2e/screen-layout.sh
+source "$E2E_REPO/tests/e2e/screen-layout.sh"
 
 # Window names of the two screens and of the error box.
 MAIN_TITLE='Varnholt Loader'
@@ -103,10 +105,11 @@ ini_text() {
 # saved_ini LOCATION [FLAG...]: the settings file as the launcher writes it
 # when only the named flags (bMFill, ...) are on.
 saved_ini() {
-    local location=$1 key value
+    local location=$1 name key value
     shift
     printf '[GENERAL]\nsLocation=%s\n[PARAMETRES]\n' "$location"
-    for key in bNoStartup bNoMusic bNoTerrainSound bNoSound bNormalMouse bAutoMpSave bMFill bMSync bNoSC; do
+    for name in $SWITCHES; do
+        key=b$name
         value=0
         [[ " $* " == *" $key "* ]] && value=1
         printf '%s=%s\n' "$key" "$value"
@@ -208,25 +211,30 @@ pixels() { /usr/bin/python3 "$TESTS_E2E/screen_pixels.py" "$@"; }
 
 # The width of the main screen's progress strip in a screenshot of it at X Y.
 strip_width() {
-    pixels strip "$1" "$ASSETS/main_background.jpg" "$ASSETS/progress.jpg" "$2" "$3" 18 437
+    pixels strip "$1" "$ASSETS/main_background.jpg" "$ASSETS/progress.jpg" "$2" "$3" "${STRIP[0]}" "${STRIP[1]}"
 }
+
+# "x,y,w,h" of a rectangle given as x y w h
+commas() { local IFS=,; echo "$*"; }
 
 # The main screen's window (at X Y) with the strip and the version text
 # left out, which are drawn over the background.
 splash_at() {
-    pixels window "$1" "$ASSETS/main_background.jpg" "$2" "$3" "$ROOT_RGB" 18,437,462,27 444,400,96,13
+    pixels window "$1" "$ASSETS/main_background.jpg" "$2" "$3" "$ROOT_RGB" "$(commas "${STRIP[@]}")" \
+        "$(commas "${VERSION[@]}")"
 }
 
-# "on"/"off"/"neither" for each of the options screen's nine rows.
+# "on"/"off"/"neither" for each of the options screen's rows.
 option_boxes() {
-    pixels boxes "$1" "$ASSETS/check_on.jpg" "$ASSETS/check_off.jpg" "$2" "$3" 97 96 96 32 9
+    pixels boxes "$1" "$ASSETS/check_on.jpg" "$ASSETS/check_off.jpg" "$2" "$3" \
+        "$ON_BOX_X" "$OFF_BOX_X" "$FIRST_ROW_TOP" "$ROW_PITCH" "$ROW_COUNT"
 }
 
 # Window coordinates of the options screen's rows and buttons.
-option_row_y() { echo $((96 + 32 * ($1 - 1) + 12)); }
+option_row_y() { echo $((FIRST_ROW_TOP + ROW_PITCH * ($1 - 1) + 12)); }
 OPTION_ROW_X=200
-OK_X=$((122 + 57))
-OK_Y=$((410 + 16))
+OK_X=$((OK_LEFT + BUTTON_W / 2))
+OK_Y=$((BUTTON_Y + BUTTON_AREA_H / 2))
 
 # ---- sound ------------------------------------------------------------------
 # The null sink's monitor carries whatever the launcher plays. A sink with no

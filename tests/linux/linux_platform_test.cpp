@@ -101,8 +101,7 @@ TEST_F(StartProcess, TheGameAndItsFolderAreFoundWhateverTheLetterCaseOfTheirName
     setenv("TESTGAME_LOG", (root_ / "game.log").c_str(), 1);
     setenv("TESTGAME_SECONDS", "0", 1);
     const std::string commandLine = BuildCommandLine("Game\\dunmark_x1\\dunmark_x1.exe", TParams{1}, os::FileExists);
-    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes,
-                                                             os::SlashSeparatesFolders(), os::ColonsInNames());
+    std::optional<std::string> folder = GameWorkingDirectory(commandLine, os::FileExists, os::SystemPathSyntax());
     ASSERT_EQ(folder, "Game\\dunmark_x1");
     os::ProcessStart start = Run(commandLine, folder);
     ASSERT_TRUE(start.started) << start.error;
@@ -163,10 +162,7 @@ TEST_F(StartProcess, TheGamesFolderComesFromALocationWithSlashes) {
     };
     for (const auto& [location, folder] : cases) {
         std::string commandLine = BuildCommandLine(location, TParams{}, os::FileExists);
-        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, NoLeadBytes, os::SlashSeparatesFolders(),
-                                       os::ColonsInNames()),
-                  folder)
-            << location;
+        EXPECT_EQ(GameWorkingDirectory(commandLine, os::FileExists, os::SystemPathSyntax()), folder) << location;
     }
 }
 

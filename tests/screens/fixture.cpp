@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "app/Screens.h"
 #include "core/settings.h"
 
 namespace screens {
@@ -40,8 +41,7 @@ void LauncherTest::SetUp() {
     Application = app_.get();
     app_->Title = screens::Title;
     app_->Initialize();
-    app_->CreateForm<TfrmMain>();
-    app_->CreateForm<TfrmAdditional>();
+    CreateScreens(*app_);
     app_->StartRunning();
 }
 
