@@ -29,9 +29,15 @@
 namespace backend {
 
 // --- Application and event loop ---
-// Once, before anything else: title is the product's name, for error boxes, the window
-// class and whatever else names the program to the system.
+// Before anything else: title is the product's name, for error boxes, the window class
+// and whatever else names the program to the system.
 void Initialize(const std::string& title);
+// Undoes Initialize once every form, media device and timer is gone: what the backend
+// holds is let go and its state is new, so Initialize may run again (the tests start
+// and stop the backend for each test). The program itself never calls it: its process's
+// end takes everything, and a worker still waiting on the game must not find the
+// backend gone.
+void Shutdown();
 // Runs until QuitLoop; the toolkit calls it once, with the main form shown.
 void RunLoop();
 void QuitLoop();

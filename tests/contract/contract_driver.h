@@ -1,14 +1,14 @@
 #pragma once
 // What the toolkit contract test needs from the backend it runs on: one implementation per
-// backend (headless, SDL), the test itself is the same for both.
+// backend (headless, SDL, Win32), the test itself is the same for all.
 
 #include <functional>
 #include <string>
 
 namespace contract {
 
-// Before and after each test, around the test's application: the backend ready for it,
-// and everything of the test gone after it.
+// Before the backend starts for a test, and after it has stopped: what the test needs
+// around the backend made ready, and everything of the test gone after it.
 void SetUp();
 void TearDown();
 

@@ -1,9 +1,12 @@
 // The toolkit's promises, checked the same way on every backend this file is built for:
-// one completion per media play, the timer schedule, a settings save read back.
+// one completion per media play, the timer schedule, a settings save read back, and a
+// backend that starts again after its shutdown. The backend starts and stops around each
+// test.
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,12 @@
 #include "platform/backend.h"
 #include "platform/toolkit.h"
 
+// Failures name the completions rather than dump their bytes.
+void PrintTo(TMPNotifyValue value, std::ostream* out) {
+    static const char* const names[] = {"nvSuccessful", "nvSuperseded", "nvAborted", "nvFailure"};
+    *out << names[static_cast<int>(value)];
+}
+
 namespace {
 
 class ToolkitContract : public ::testing::Test {
@@ -19,15 +28,30 @@ protected:
     void SetUp() override {
         contract::SetUp();
         Application = &application;
+        application.Title = "Varnholt Launcher";
+        application.Initialize();
         application.StartRunning();
     }
     void TearDown() override {
         application.Shutdown();
         Application = nullptr;
+        backend::Shutdown();
         contract::TearDown();
     }
     TApplication application;
 };
+
+// Plays the sound file once; its completion, or none within five seconds.
+std::vector<TMPNotifyValue> PlayOnce() {
+    TMediaPlayer player(nullptr, "player");
+    std::vector<TMPNotifyValue> ends;
+    player.OnNotify = [&](TObject*) { ends.push_back(player.NotifyValue()); };
+    player.FileName = contract::SoundFile();
+    player.Open();
+    player.Play();
+    contract::RunUntil([&] { return !ends.empty(); }, 5000);
+    return ends;
+}
 
 // Every play request gets exactly one completion, however it ends: superseded by a play
 // of the same file, ended by a play of another, or played to its end.
@@ -72,6 +96,15 @@ TEST_F(ToolkitContract, ALateTickFiresOnceAndTheScheduleGoesOn) {
     // back to back with it.
     EXPECT_GE(ticksUs[2] - ticksUs[1], 5'000u) << "a burst of missed ticks";
     EXPECT_LE(ticksUs[2] - ticksUs[1], 20'000u + 15'000u);
+}
+
+// A second start in the same process finds nothing of the first in its way (window
+// classes, the sound output, the loop's wake-ups), and everything works again.
+TEST_F(ToolkitContract, TheBackendStartsAgainAfterItsShutdown) {
+    ASSERT_EQ(PlayOnce(), std::vector<TMPNotifyValue>{TMPNotifyValue::nvSuccessful});
+    backend::Shutdown();
+    application.Initialize();
+    EXPECT_EQ(PlayOnce(), std::vector<TMPNotifyValue>{TMPNotifyValue::nvSuccessful}) << "after the second start";
 }
 
 TEST_F(ToolkitContract, ASaveIsReadBack) {

@@ -22,7 +22,7 @@
 #include "platform/timer_queue.h"
 #include "platform/sdl/error_icon.h"
 #include "platform/sdl/sdl_fonts.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_state.h"
 
 namespace {
 
@@ -52,7 +52,12 @@ struct Surface {
     }
 };
 
-struct Box {
+}  // namespace
+
+namespace sdl {
+
+// One open error box.
+struct ErrorBox {
     SDL_Window* window = nullptr;
     Uint32 id = 0;
     Surface text, caption, icon;  // the message, the button's "OK", the icon
@@ -64,11 +69,14 @@ struct Box {
     bool closed = false;
 };
 
+}  // namespace sdl
+
+namespace {
+
+using Box = sdl::ErrorBox;
+
 // The boxes open now, the innermost last: only it takes input.
-std::vector<Box*>& OpenBoxes() {
-    static std::vector<Box*> boxes;
-    return boxes;
-}
+std::vector<Box*>& OpenBoxes() { return sdl::GetState().openBoxes; }
 
 void Fill(SDL_Surface* surface, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b) {
     SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, r, g, b));

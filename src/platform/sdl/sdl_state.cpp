@@ -1,0 +1,34 @@
+// SDL backend: the one state of the Linux backend (sdl_state.h), and the parts' access
+// to their share of it. Depends on the C++ standard library only.
+
+#include "platform/sdl/sdl_state.h"
+
+namespace sdl {
+
+namespace {
+
+// Made in place: the state holds mutexes, atomics and a thread, which cannot be assigned.
+std::optional<State>& Slot() {
+    static std::optional<State> state{std::in_place};
+    return state;
+}
+
+}  // namespace
+
+State& GetState() { return *Slot(); }
+
+void ResetState() { Slot().emplace(); }
+
+}  // namespace sdl
+
+namespace unixos {
+
+State& GetState() { return sdl::GetState().unixState; }
+
+}  // namespace unixos
+
+namespace x11 {
+
+KeyWatch& GetKeyWatch() { return sdl::GetState().keyWatch; }
+
+}  // namespace x11
