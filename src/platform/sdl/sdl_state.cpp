@@ -8,9 +8,11 @@ namespace sdl {
 namespace {
 
 // Made in place: the state holds mutexes, atomics and a thread, which cannot be assigned.
+// Never destroyed: when the program ends, the signal thread still waits and a worker may
+// still be using the state.
 std::optional<State>& Slot() {
-    static std::optional<State> state{std::in_place};
-    return state;
+    static auto* state = new std::optional<State>(std::in_place);
+    return *state;
 }
 
 }  // namespace
