@@ -100,7 +100,8 @@ public:
     virtual std::uint32_t Position() = 0;
     virtual std::uint32_t Length() = 0;
 };
-// Opens the file on the device for its extension and waits until it is open.
+// Opens the file on the device for its extension and waits until it is open. A file is
+// open on one device at a time: MCI refuses a second open of it.
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path);
 
 }  // namespace backend

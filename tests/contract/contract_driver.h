@@ -19,8 +19,10 @@ bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs);
 // Keeps the UI thread busy for ms of the backend's clock, as a slow handler would.
 void Busy(unsigned ms);
 
-// A short sound file that plays to its end within about 200 ms.
+// A short sound file that plays to its end within about 200 ms, and another like it for a
+// second device: a file is open on one device at a time (MCI refuses a second open).
 std::string SoundFile();
+std::string OtherSoundFile();
 
 // A settings-file path in a folder of the test's own.
 std::string SettingsPath();

@@ -35,6 +35,8 @@ void Busy(unsigned ms) { headless::StallMs(ms); }
 
 std::string SoundFile() { return "Music\\tone.wav"; }
 
+std::string OtherSoundFile() { return "Music\\other.wav"; }
+
 std::string SettingsPath() { return "C:\\Contract\\zembra.ini"; }
 
 }  // namespace contract

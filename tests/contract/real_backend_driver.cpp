@@ -48,6 +48,7 @@ void MakeTestFolder(const std::string& name) {
     folder = fs::temp_directory_path() / name;
     fs::create_directories(folder);
     WriteWav(folder / "tone.wav");
+    WriteWav(folder / "other.wav");
 }
 
 void TearDown() { fs::remove_all(folder); }
@@ -64,6 +65,8 @@ bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs) {
 }
 
 std::string SoundFile() { return (folder / "tone.wav").u8string(); }
+
+std::string OtherSoundFile() { return (folder / "other.wav").u8string(); }
 
 std::string SettingsPath() { return (folder / "zembra.ini").u8string(); }
 

@@ -8,7 +8,7 @@
 namespace contract {
 
 // Makes the test's folder under the system's temporary one, named after name (unique per
-// process), with the sound file in it: 150 ms of silence.
+// process), with the two sound files in it: 150 ms of silence each.
 void MakeTestFolder(const std::string& name);
 
 }  // namespace contract
