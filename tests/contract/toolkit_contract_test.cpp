@@ -96,13 +96,14 @@ TEST_F(ToolkitContract, ALateTickFiresOnceAndTheScheduleGoesOn) {
     std::vector<std::uint64_t> ticksUs;
     timer.OnTimer = [&](TObject*) {
         ticksUs.push_back(backend::Now());
-        if (ticksUs.size() == 1) contract::Busy(70);  // past the ticks due at 40 and 60 ms
+        if (ticksUs.size() == 1) contract::Busy(45);  // past the ticks due at 40 and 60 ms
     };
     timer.SetEnabled(true);
     ASSERT_TRUE(contract::RunUntil([&] { return ticksUs.size() >= 3; }, 5000));
     timer.SetEnabled(false);
-    // The missed ticks come as one, and the one after it keeps the 20 ms phase: it is not
-    // back to back with it.
+    // The missed ticks come as one, at about 65 ms, and the one after it keeps the 20 ms
+    // phase, at 80 ms: 15 ms apart where a burst would bring them back to back. The margin
+    // leaves room for a late wake-up on a busy or emulated machine.
     EXPECT_GE(ticksUs[2] - ticksUs[1], 5'000u) << "a burst of missed ticks";
     EXPECT_LE(ticksUs[2] - ticksUs[1], 20'000u + 15'000u);
 }
