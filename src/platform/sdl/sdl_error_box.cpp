@@ -10,7 +10,8 @@
 // but they are repainted when uncovered, timers tick and work from other threads runs,
 // as in the modal loop of a Windows message box; a box opened meanwhile stacks on it.
 // The session's end closes it (sdl_session_end.cpp). Not implemented: other buttons or
-// icons, copying the text. Depends on SDL2 and SDL2_ttf.
+// icons, copying the text. The open boxes are kept in sdl_state.h. Depends on SDL2 and
+// SDL2_ttf.
 
 #include <SDL_ttf.h>
 

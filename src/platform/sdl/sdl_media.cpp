@@ -3,8 +3,9 @@
 // Implemented here: backend::OpenMedia and its device: open, seek to the start, play with
 // one completion per play, stop, position and length. The mixer has one music channel,
 // so one device plays at a time, as the launcher's single player needs. Not implemented:
-// anything but music files. Depends on SDL2_mixer, loaded on first use
-// (sdl_mixer_library.h).
+// anything but music files. What it keeps (the pending play, the sound output's fate) is
+// in sdl_state.h; backend::Shutdown closes the output (CloseSound). Depends on SDL2_mixer,
+// loaded on first use (sdl_mixer_library.h).
 
 #include <sys/stat.h>
 
