@@ -30,9 +30,15 @@
 namespace backend {
 
 // --- Application and event loop ---
-// Once, before anything else: title is the product's name, for error boxes, the window
-// class and whatever else names the program to the system.
+// Before anything else: title is the product's name, for error boxes, the window class
+// and whatever else names the program to the system.
 void Initialize(const std::string& title);
+// Undoes Initialize once every form, media device and timer is gone: what the backend
+// holds is let go and its state is new, so Initialize may run again (the tests start
+// and stop the backend for each test). The program itself never calls it: its process's
+// end takes everything, and a worker still waiting on the game must not find the
+// backend gone.
+void Shutdown();
 // Runs until QuitLoop; the toolkit calls it once, with the main form shown.
 void RunLoop();
 void QuitLoop();
@@ -98,7 +104,8 @@ public:
     // nothing when the device cannot tell.
     virtual std::optional<std::uint32_t> LengthMs() = 0;
 };
-// Opens the file on the device for its extension and waits until it is open.
+// Opens the file on the device for its extension and waits until it is open. A file is
+// open on one device at a time: MCI refuses a second open of it.
 std::unique_ptr<MediaDevice> OpenMedia(const std::string& path);
 
 }  // namespace backend

@@ -1,14 +1,14 @@
 #pragma once
 // What the toolkit contract test needs from the backend it runs on: one implementation per
-// backend (headless, SDL), the test itself is the same for both.
+// backend (headless, SDL, Win32), the test itself is the same for all.
 
 #include <functional>
 #include <string>
 
 namespace contract {
 
-// Before and after each test, around the test's application: the backend ready for it,
-// and everything of the test gone after it.
+// Before the backend starts for a test, and after it has stopped: what the test needs
+// around the backend made ready, and everything of the test gone after it.
 void SetUp();
 void TearDown();
 
@@ -19,8 +19,10 @@ bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs);
 // Keeps the UI thread busy for ms of the backend's clock, as a slow handler would.
 void Busy(unsigned ms);
 
-// A short sound file that plays to its end within about 200 ms.
+// A short sound file that plays to its end within about 200 ms, and another like it for a
+// second device: a file is open on one device at a time (MCI refuses a second open).
 std::string SoundFile();
+std::string OtherSoundFile();
 
 // A settings-file path in a folder of the test's own.
 std::string SettingsPath();

@@ -13,9 +13,11 @@ constexpr unsigned PlayLengthMs = 200;
 constexpr unsigned StepMs = 10;
 }  // namespace
 
+// A test before this one in the process may have left files, keys or boxes behind.
 void SetUp() { headless::Reset(); }
 
-void TearDown() { headless::Reset(); }
+// backend::Shutdown has emptied the state already.
+void TearDown() {}
 
 bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs) {
     for (unsigned elapsed = 0;; elapsed += StepMs) {
@@ -32,6 +34,8 @@ bool RunUntil(const std::function<bool()>& done, unsigned timeoutMs) {
 void Busy(unsigned ms) { headless::StallMs(ms); }
 
 std::string SoundFile() { return "Music\\tone.wav"; }
+
+std::string OtherSoundFile() { return "Music\\other.wav"; }
 
 std::string SettingsPath() { return "C:\\Contract\\zembra.ini"; }
 

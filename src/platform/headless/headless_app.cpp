@@ -26,6 +26,8 @@ namespace backend {
 
 void Initialize(const std::string&) {}
 
+void Shutdown() { headless::Reset(); }
+
 void RunLoop() {
     // Tests drive the loop themselves through the headless driver.
 }

@@ -27,6 +27,7 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/sdl/sdl_media.cpp
     src/platform/sdl/sdl_mixer_library.cpp
     src/platform/sdl/sdl_session_end.cpp
+    src/platform/sdl/sdl_state.cpp
     src/platform/sdl/sdl_window_icon.cpp
 )
 target_include_directories(zembra_toolkit PRIVATE ${ZEMBRA_MIXER_INCLUDE_DIRS})

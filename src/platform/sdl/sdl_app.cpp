@@ -6,7 +6,8 @@
 // capturing form, in its coordinates); Alt+F4 as a close request when the window manager
 // leaves it to us; the session's end (sdl_session_end.cpp) brought to the loop; work
 // from other threads (Synchronize, the mixer's completions) as SDL user events; what the
-// error box's loop (sdl_error_box.cpp) shares with this one.
+// error box's loop (sdl_error_box.cpp) shares with this one; the shutdown of every part.
+// What the backend keeps is in sdl_state.h.
 // Not implemented: keyboard modifiers (the screens ignore them), resizing, more than one
 // display. Depends on SDL2; the timer schedule is timer_queue.cpp's, the window
 // bookkeeping window_list.h's.
@@ -18,12 +19,14 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/unix/report.h"
+#include "platform/x11/key_state.h"
 #include "platform/os.h"
 #include "platform/timer_queue.h"
 #include "platform/sdl/sdl_fonts.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_keys.h"
 
 using backend::NativeWindow;
@@ -40,28 +43,18 @@ struct SyncRequest {
 
 enum PostedKind : Sint32 { SyncKind = 1, PostKind = 2, SessionEndKind = 3 };
 
-struct Loop {
-    bool quit = false;
-    Uint32 postedEvent = static_cast<Uint32>(-1);
-    std::string title;  // the product's, for the box of a fatal error
-    WindowList<NativeWindow> windows;
-    bool captureErrorReported = false;
-};
-
-Loop& State() {
-    static Loop loop;
-    return loop;
-}
+// The loop's part of the backend's state (sdl_state.h).
+sdl::State::Loop& LoopState() { return sdl::GetState().loop; }
 
 // Without windows of our own the system's box says it, where it can.
 [[noreturn]] void Fatal(const char* what) {
     unixos::Report(std::string(what) + ": " + SDL_GetError());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, State().title.c_str(), SDL_GetError(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, LoopState().title.c_str(), SDL_GetError(), nullptr);
     std::exit(1);
 }
 
 NativeWindow* WindowById(Uint32 id) {
-    return State().windows.Find(
+    return LoopState().windows.Find(
         [id](const NativeWindow* window) { return window->window && SDL_GetWindowID(window->window) == id; });
 }
 
@@ -86,7 +79,7 @@ void HandleMouseButton(const SDL_MouseButtonEvent& event) {
     }
     NativeWindow* target = window;
     int x = event.x, y = event.y;
-    NativeWindow* captured = State().windows.Captured();
+    NativeWindow* captured = LoopState().windows.Captured();
     if (*button == TMouseButton::mbLeft && captured) {
         // The release belongs to the window holding the capture, in its own coordinates.
         if (window && window != captured) {
@@ -149,7 +142,7 @@ void HandlePosted(const SDL_UserEvent& event) {
 }
 
 void Handle(const SDL_Event& event) {
-    if (event.type == State().postedEvent) {
+    if (event.type == LoopState().postedEvent) {
         HandlePosted(event.user);
         return;
     }
@@ -170,7 +163,7 @@ void Handle(const SDL_Event& event) {
 
 void PushPosted(Sint32 kind, void* data) {
     SDL_Event event{};
-    event.type = State().postedEvent;
+    event.type = LoopState().postedEvent;
     event.user.code = kind;
     event.user.data1 = data;
     // A full queue empties as the UI thread runs; keep trying rather than lose the work.
@@ -185,7 +178,7 @@ void Post(std::function<void()> work) { PushPosted(PostKind, new std::function<v
 
 void RepaintDirtyWindows() {
     if (!WindowsLive()) return;
-    for (NativeWindow* window : State().windows.All()) {
+    for (NativeWindow* window : LoopState().windows.All()) {
         if (window->shown && window->dirty) PaintWindow(*window);
     }
 }
@@ -196,7 +189,7 @@ bool WaitForEvent(SDL_Event& event) {
 }
 
 void HandleWhileModal(const SDL_Event& event) {
-    if (event.type == State().postedEvent) {
+    if (event.type == LoopState().postedEvent) {
         HandlePosted(event.user);
     } else if (event.type == SDL_QUIT) {
         EndSession();
@@ -206,7 +199,7 @@ void HandleWhileModal(const SDL_Event& event) {
 }
 
 SDL_Window* ActiveFormWindow() {
-    NativeWindow* active = State().windows.Active();
+    NativeWindow* active = LoopState().windows.Active();
     return active ? active->window : nullptr;
 }
 
@@ -215,7 +208,7 @@ SDL_Window* ActiveFormWindow() {
 namespace backend {
 
 void Initialize(const std::string& title) {
-    State().title = title;
+    LoopState().title = title;
     // The ending signals go to a thread of their own, so every thread started from here
     // on, SDL's among them, leaves them alone; SDL's own handlers would only post a quit
     // that an open error box never reads.
@@ -239,13 +232,31 @@ void Initialize(const std::string& title) {
     // After SDL_Init, not beside it: both keep the X server busy and would only slow each
     // other. From here it overlaps making the screens and mapping the first window.
     sdl::StartFontLoading();
-    State().postedEvent = SDL_RegisterEvents(1);
-    if (State().postedEvent == static_cast<Uint32>(-1)) Fatal("cannot register an event type");
+    LoopState().postedEvent = SDL_RegisterEvents(1);
+    if (LoopState().postedEvent == static_cast<Uint32>(-1)) Fatal("cannot register an event type");
     sdl::WatchSessionEnd([] { PushPosted(SessionEndKind, nullptr); });
 }
 
+void Shutdown() {
+    sdl::StopWatchingSessionEnd();
+    sdl::CloseSound();
+    sdl::CloseFonts();
+    x11::CloseKeyWatch();
+    // Work still queued for the UI thread is not run: the toolkit is gone. A worker that
+    // waits in Synchronize keeps waiting, as after the loop's end.
+    if (LoopState().postedEvent != static_cast<Uint32>(-1)) {
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, LoopState().postedEvent, LoopState().postedEvent) == 1) {
+            if (event.user.code == PostKind) delete static_cast<std::function<void()>*>(event.user.data1);
+        }
+    }
+    for (NativeWindow* window : std::vector<NativeWindow*>(LoopState().windows.All())) DestroyNativeWindow(window);
+    sdl::ResetState();
+    SDL_Quit();
+}
+
 void RunLoop() {
-    Loop& loop = State();
+    sdl::State::Loop& loop = LoopState();
     loop.quit = false;
     // Once the main form is on screen rather than before: nothing asks for a key's state
     // before the loop runs its first timer tick.
@@ -261,15 +272,15 @@ void RunLoop() {
     }
 }
 
-void QuitLoop() { State().quit = true; }
+void QuitLoop() { LoopState().quit = true; }
 
 // The X window itself is made when its form is first shown, in place: a screen that is
 // never shown costs no window, and the splash does not wait for the options screen's.
-NativeWindow* CreateNativeWindow(TForm& form) { return State().windows.Add(form); }
+NativeWindow* CreateNativeWindow(TForm& form) { return LoopState().windows.Add(form); }
 
 void DestroyNativeWindow(NativeWindow* window) {
     if (window->window && sdl::WindowsLive()) SDL_DestroyWindow(window->window);
-    State().windows.Remove(window);
+    LoopState().windows.Remove(window);
 }
 
 // The whole screen, panels included, as the Windows build centres on it; not the work
@@ -297,15 +308,15 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
         if (!window->window) Fatal("cannot create a window");
         sdl::SetLauncherIcon(window->window);
     }
-    State().windows.MarkShown(window);
+    LoopState().windows.MarkShown(window);
     SDL_ShowWindow(window->window);
     SDL_RaiseWindow(window->window);
     sdl::PaintWindow(*window);
 }
 
 void HideNativeWindow(NativeWindow* window) {
-    if (State().windows.Captured() == window) SetMouseCapture(window, false);
-    State().windows.MarkHidden(window);
+    if (LoopState().windows.Captured() == window) SetMouseCapture(window, false);
+    LoopState().windows.MarkHidden(window);
     window->dirty = false;
     if (window->window && sdl::WindowsLive()) SDL_HideWindow(window->window);
 }
@@ -313,15 +324,14 @@ void HideNativeWindow(NativeWindow* window) {
 void InvalidateNativeWindow(NativeWindow* window) { window->dirty = true; }
 
 void SetMouseCapture(NativeWindow* window, bool captured) {
-    Loop& loop = State();
+    sdl::State::Loop& loop = LoopState();
     loop.windows.SetCaptured(window, captured);
     if (!sdl::WindowsLive()) return;
     // Routing goes by loop.windows.Captured(); the system capture also brings releases from
     // outside every window. SDL captures a held button by itself too, so a failure here
     // is reported once and otherwise changes nothing.
-    if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) != 0 && !loop.captureErrorReported && captured) {
-        loop.captureErrorReported = true;
-        unixos::Report(std::string("mouse capture unavailable: ") + SDL_GetError());
+    if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) != 0 && captured) {
+        unixos::ReportOnce("mouse capture unavailable", SDL_GetError());
     }
 }
 

@@ -33,11 +33,8 @@ Rgb ResolveColor(TColor color) {
             static_cast<Uint8>((color >> 16) & 0xFF)};
 }
 
-void ReportOnce(bool& reported, const char* what) {
-    if (reported) return;
-    reported = true;
-    unixos::Report(std::string(what) + ": " + SDL_GetError());
-}
+// A drawing failure usually repeats on every paint: once in the log is enough.
+void ReportOnce(const char* what) { unixos::ReportOnce(what, SDL_GetError()); }
 
 // The picture's own pixels as a surface, made on its first draw and kept. Blits convert
 // them to the window's format as they go, which is cheap next to the update of the
@@ -72,27 +69,25 @@ public:
     }
 
     void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
-        static bool reported = false;
         // A picture that cannot be decoded throws here, the first time, to the paint's
         // error box; it has no pixels after that and is left out.
         SDL_Surface* source = PictureSurface(picture);
         if (!source) {
-            if (!picture.Rgb().empty()) ReportOnce(reported, "cannot draw a picture");
+            if (!picture.Rgb().empty()) ReportOnce("cannot draw a picture");
             return;
         }
         SDL_Rect part{0, 0, std::min(width, picture.Width()), std::min(height, picture.Height())};
         SDL_Rect place{x, y, part.w, part.h};
-        if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce(reported, "cannot draw a picture");
+        if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce("cannot draw a picture");
     }
 
     void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
                    TAlignment alignment, bool verticallyCentred) override {
-        static bool reported = false;
         TTF_Font* face = sdl::OpenFont(font);
         if (!face || text.empty()) return;
         Rgb rgb = ResolveColor(font.Color);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{rgb.r, rgb.g, rgb.b, 255});
-        if (!rendered) return ReportOnce(reported, "cannot draw text");
+        if (!rendered) return ReportOnce("cannot draw text");
         // A caption wider than its label is drawn condensed to the label's width rather
         // than cut off (a face may be wider than the one the text was laid out for).
         const int drawnWidth = std::min(rendered->w, std::max(width, 1));
@@ -123,15 +118,14 @@ private:
 namespace sdl {
 
 void PaintWindow(backend::NativeWindow& window) {
-    static bool reported = false;
     window.dirty = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    if (!surface) return ReportOnce(reported, "cannot draw the window");
+    if (!surface) return ReportOnce("cannot draw the window");
     {
         SurfaceCanvas canvas(surface, window.form->ClientWidth(), window.form->ClientHeight());
         window.form->Paint(canvas);
     }
-    if (SDL_UpdateWindowSurface(window.window) != 0) return ReportOnce(reported, "cannot show the window");
+    if (SDL_UpdateWindowSurface(window.window) != 0) return ReportOnce("cannot show the window");
 }
 
 }  // namespace sdl

@@ -10,7 +10,8 @@
 // but they are repainted when uncovered, timers tick and work from other threads runs,
 // as in the modal loop of a Windows message box; a box opened meanwhile stacks on it.
 // The session's end closes it (sdl_session_end.cpp). Not implemented: other buttons or
-// icons, copying the text. Depends on SDL2 and SDL2_ttf.
+// icons, copying the text. The open boxes are kept in sdl_state.h. Depends on SDL2 and
+// SDL2_ttf.
 
 #include <SDL_ttf.h>
 
@@ -22,7 +23,7 @@
 #include "platform/timer_queue.h"
 #include "platform/sdl/error_icon.h"
 #include "platform/sdl/sdl_fonts.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_state.h"
 
 namespace {
 
@@ -52,7 +53,12 @@ struct Surface {
     }
 };
 
-struct Box {
+}  // namespace
+
+namespace sdl {
+
+// One open error box.
+struct ErrorBox {
     SDL_Window* window = nullptr;
     Uint32 id = 0;
     Surface text, caption, icon;  // the message, the button's "OK", the icon
@@ -64,11 +70,14 @@ struct Box {
     bool closed = false;
 };
 
+}  // namespace sdl
+
+namespace {
+
+using Box = sdl::ErrorBox;
+
 // The boxes open now, the innermost last: only it takes input.
-std::vector<Box*>& OpenBoxes() {
-    static std::vector<Box*> boxes;
-    return boxes;
-}
+std::vector<Box*>& OpenBoxes() { return sdl::GetState().openBoxes; }
 
 void Fill(SDL_Surface* surface, const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b) {
     SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, r, g, b));

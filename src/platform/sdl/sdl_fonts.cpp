@@ -3,12 +3,14 @@
 // Implemented here: fontconfig's configuration loaded on a thread of its own, the choice
 // of a face by family (a substitute with Cyrillic glyphs otherwise), faces opened once
 // with SDL2_ttf, and font files registered for this process and the game it starts
-// (unix/game_fonts.h). Not implemented: per-logon registration (Linux has none).
+// (unix/game_fonts.h); what it keeps is in sdl_state.h. Not implemented: per-logon
+// registration (Linux has none).
 // Depends on fontconfig and SDL2_ttf.
 
 #include "platform/sdl/sdl_fonts.h"
 
 #include "platform/os.h"
+#include "platform/sdl/sdl_state.h"
 #include "platform/unix/game_fonts.h"
 #include "platform/unix/report.h"
 #include "platform/unix/letter_case.h"
@@ -22,30 +24,20 @@
 #include <cstdlib>
 #include <future>
 #include <map>
-#include <set>
 #include <tuple>
 
 namespace sdl {
 
 namespace {
 
-using FontKey = std::tuple<std::string, int, bool>;
-
-std::map<FontKey, TTF_Font*>& OpenFonts() {
-    static std::map<FontKey, TTF_Font*> fonts;
-    return fonts;
-}
-
-void ReportOnce(const std::string& what) {
-    static std::set<std::string> reported;
-    if (reported.insert(what).second) unixos::Report(what);
-}
+std::map<std::tuple<std::string, int, bool>, TTF_Font*>& OpenFonts() { return GetState().fonts.open; }
 
 // Loading fontconfig's configuration and caches is slow next to everything else at start;
 // it runs on a thread of its own while the screens are made and the first window maps.
 std::shared_future<bool>& Loading() {
-    static std::shared_future<bool> loading = std::async(std::launch::async, [] { return FcInit() == FcTrue; }).share();
-    return loading;
+    std::shared_future<bool>& loaded = GetState().fonts.configLoaded;
+    if (!loaded.valid()) loaded = std::async(std::launch::async, [] { return FcInit() == FcTrue; }).share();
+    return loaded;
 }
 
 FcConfig* Config() {
@@ -89,7 +81,9 @@ FontChoice Match(const std::string& family, bool cyrillic, const std::string& wa
 std::string Folder(const std::string& file) { return file.substr(0, std::max<std::size_t>(file.rfind('/'), 1)); }
 
 void CloseAll() {
-    for (auto& [key, font] : OpenFonts()) TTF_CloseFont(font);
+    for (auto& [key, font] : OpenFonts()) {
+        if (font) TTF_CloseFont(font);
+    }
     OpenFonts().clear();
 }
 
@@ -110,19 +104,19 @@ FontChoice ChooseFont(const std::string& family, bool cyrillic) {
 
 TTF_Font* OpenFont(const TFont& font) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        ReportOnce(std::string("text cannot be drawn: ") + TTF_GetError());
+        unixos::ReportOnce("text cannot be drawn", TTF_GetError());
         return nullptr;
     }
-    const FontKey key{font.Name, font.Height, font.Cyrillic};
+    const std::tuple<std::string, int, bool> key{font.Name, font.Height, font.Cyrillic};
     auto found = OpenFonts().find(key);
     if (found != OpenFonts().end()) return found->second;
     FontChoice choice = ChooseFont(font.Name, font.Cyrillic);
     TTF_Font* opened = nullptr;
     if (choice.file.empty()) {
-        ReportOnce("no font found for \"" + font.Name + "\"");
+        unixos::ReportOnce("no font found for \"" + font.Name + "\"");
     } else {
         opened = TTF_OpenFontIndex(choice.file.c_str(), font.Height, choice.index);
-        if (!opened) ReportOnce("cannot open the font " + choice.file + ": " + TTF_GetError());
+        if (!opened) unixos::ReportOnce("cannot open the font " + choice.file, TTF_GetError());
     }
     OpenFonts()[key] = opened;
     return opened;
@@ -146,6 +140,14 @@ bool RegisterFontFile(const std::string& path) {
     char folder[PATH_MAX];
     if (realpath(path.c_str(), folder)) unixos::AddGameFontFolder(Folder(folder));
     return true;
+}
+
+void CloseFonts() {
+    CloseAll();
+    if (TTF_WasInit()) TTF_Quit();
+    std::shared_future<bool>& loaded = GetState().fonts.configLoaded;
+    // The fonts this run registered leave fontconfig with it.
+    if (loaded.valid() && loaded.get()) FcConfigAppFontClear(nullptr);
 }
 
 }  // namespace sdl

@@ -29,4 +29,7 @@ TTF_Font* OpenFont(const TFont& font);
 // Makes a font file known to this process; false when fontconfig refuses it.
 bool RegisterFontFile(const std::string& path);
 
+// For backend::Shutdown: every face closed, SDL2_ttf ended, the registered files let go.
+void CloseFonts();
+
 }  // namespace sdl

@@ -29,6 +29,10 @@ void Post(std::function<void()> work);
 // Gives a new window the launcher's icon (sdl_window_icon.cpp).
 void SetLauncherIcon(SDL_Window* window);
 
+// For backend::Shutdown: the sound output closed, no completion to come (sdl_media.cpp).
+// Every media device is gone by then.
+void CloseSound();
+
 // --- Shared by the event loop and the error box's loop (sdl_app.cpp) ---
 // An event while an error box is open: work from other threads runs, the screens are
 // repainted when uncovered, the session's end is handled; input to the screens is dropped.
@@ -45,6 +49,9 @@ void BlockEndingSignals();
 // Once the loop can take events: postEnd runs on a thread of its own for each of those
 // signals, and must bring EndSession to the UI thread; a lost display ends it there.
 void WatchSessionEnd(std::function<void()> postEnd);
+// For backend::Shutdown: the thread ends, and a lost display is Xlib's business again.
+// The signals stay blocked.
+void StopWatchingSessionEnd();
 // On the UI thread: the settings saved once (Application->EndSession) and the loops told
 // to end; later calls do nothing.
 void EndSession();

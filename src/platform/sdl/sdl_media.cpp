@@ -3,12 +3,12 @@
 // Implemented here: backend::OpenMedia and its device: open, seek to the start, play with
 // one completion per play, stop, position and length. The mixer has one music channel,
 // so one device plays at a time, as the launcher's single player needs. Not implemented:
-// anything but music files. Depends on SDL2_mixer, loaded on first use
-// (sdl_mixer_library.h).
+// anything but music files. What it keeps (the pending play, the sound output's fate) is
+// in sdl_state.h; backend::Shutdown closes the output (CloseSound). Depends on SDL2_mixer,
+// loaded on first use (sdl_mixer_library.h).
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,28 +18,23 @@
 
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_mixer_library.h"
+#include "platform/sdl/sdl_state.h"
 #include "platform/unix/letter_case.h"
+
+namespace sdl {
 
 namespace {
 
-class MixerDevice;
-
-// The device whose play is pending, and the number of that play: a completion that
-// arrives for an older play, or after its device is gone, is dropped. The number is read
-// on the mixer's audio thread when a play ends.
-MixerDevice* Playing = nullptr;
-std::atomic<std::uint64_t> PlayNumber{0};
-// Set around our own halts: SDL2_mixer reports a halt exactly as a natural end.
-std::atomic<bool> Halting{false};
+State::Media& Media() { return GetState().media; }
 
 void OnMusicFinished();
 
 // Opens the sound output once; the reason it could not be opened, or nothing.
-const std::string& AudioError(const sdl::MixerLibrary& mixer) {
-    static std::string error;
-    static bool tried = false;
-    if (tried) return error;
-    tried = true;
+const std::string& AudioError(const MixerLibrary& mixer) {
+    State::Media& media = Media();
+    std::string& error = media.audioError;
+    if (media.audioTried) return error;
+    media.audioTried = true;
     // MIDI goes through FluidSynth, which needs a General MIDI sound font.
     if (!std::getenv("SDL_SOUNDFONTS")) {
         for (const char* font : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
@@ -66,16 +61,18 @@ const std::string& AudioError(const sdl::MixerLibrary& mixer) {
     return error;
 }
 
+}  // namespace
+
 class MixerDevice : public backend::MediaDevice {
 public:
-    MixerDevice(const sdl::MixerLibrary& mixer, Mix_Music* music) : mixer_(mixer), music_(music) {}
+    MixerDevice(const MixerLibrary& mixer, Mix_Music* music) : mixer_(mixer), music_(music) {}
 
     ~MixerDevice() override {
         *alive_ = false;
-        if (Playing == this) {
+        if (Media().playing == this) {
             done_ = nullptr;
             Halt();
-            Playing = nullptr;
+            Media().playing = nullptr;
         }
         mixer_.FreeMusic(music_);
     }
@@ -83,14 +80,15 @@ public:
     void Seek(std::uint32_t position) override {
         startAt_ = position;
         ended_ = false;
-        if (Playing == this && mixer_.PlayingMusic()) mixer_.SetMusicPosition(position / 1000.0);
+        if (Media().playing == this && mixer_.PlayingMusic()) mixer_.SetMusicPosition(position / 1000.0);
     }
 
     void Play(std::function<void(TMPNotifyValue)> done) override {
         // One music channel: a pending play of this device is superseded, one of another
         // device is stopped. Either still gets its one completion.
-        if (Playing) {
-            MixerDevice* previous = Playing;
+        State::Media& media = Media();
+        if (media.playing) {
+            MixerDevice* previous = media.playing;
             std::function<void(TMPNotifyValue)> pending = std::move(previous->done_);
             previous->done_ = nullptr;
             Halt();
@@ -99,8 +97,8 @@ public:
                         previous == this ? TMPNotifyValue::nvSuperseded : TMPNotifyValue::nvAborted);
             }
         }
-        const std::uint64_t number = ++PlayNumber;
-        Playing = this;
+        const std::uint64_t number = ++media.playNumber;
+        media.playing = this;
         done_ = std::move(done);
         ended_ = false;
         if (mixer_.PlayMusic(music_, 0) != 0) {
@@ -111,7 +109,7 @@ public:
     }
 
     void Stop() override {
-        if (Playing != this) return;
+        if (Media().playing != this) return;
         // Where it stopped is where the next play starts, as with a paused device.
         startAt_ = Position();
         Halt();
@@ -119,7 +117,7 @@ public:
 
     std::uint32_t Position() override {
         if (ended_) return Length();
-        if (Playing != this || !mixer_.PlayingMusic()) return startAt_;
+        if (Media().playing != this || !mixer_.PlayingMusic()) return startAt_;
         double seconds = mixer_.GetMusicPosition(music_);
         return seconds < 0 ? 0 : static_cast<std::uint32_t>(std::lround(seconds * 1000));
     }
@@ -135,9 +133,10 @@ public:
 
     // On the UI thread: the play numbered number has ended.
     static void Finish(std::uint64_t number, TMPNotifyValue value) {
-        if (!Playing || number != PlayNumber) return;
-        MixerDevice* device = Playing;
-        Playing = nullptr;
+        State::Media& media = Media();
+        if (!media.playing || number != media.playNumber) return;
+        MixerDevice* device = media.playing;
+        media.playing = nullptr;
         if (value == TMPNotifyValue::nvSuccessful) {
             device->ended_ = true;
             device->startAt_ = 0;
@@ -152,19 +151,19 @@ private:
     // once the device is closed.
     static void Deliver(const std::shared_ptr<bool>& alive, std::function<void(TMPNotifyValue)> done,
                         TMPNotifyValue value) {
-        sdl::Post([alive = std::weak_ptr<bool>(alive), done = std::move(done), value] {
+        Post([alive = std::weak_ptr<bool>(alive), done = std::move(done), value] {
             auto token = alive.lock();
             if (token && *token) done(value);
         });
     }
 
     void Halt() {
-        Halting = true;
+        Media().halting = true;
         mixer_.HaltMusic();
-        Halting = false;
+        Media().halting = false;
     }
 
-    const sdl::MixerLibrary& mixer_;
+    const MixerLibrary& mixer_;
     Mix_Music* music_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::function<void(TMPNotifyValue)> done_;
@@ -179,7 +178,7 @@ class SilentDevice : public backend::MediaDevice {
 public:
     void Seek(std::uint32_t) override {}
     void Play(std::function<void(TMPNotifyValue)> done) override {
-        sdl::Post([alive = std::weak_ptr<bool>(alive_), done = std::move(done)] {
+        Post([alive = std::weak_ptr<bool>(alive_), done = std::move(done)] {
             if (alive.lock()) done(TMPNotifyValue::nvFailure);
         });
     }
@@ -193,18 +192,36 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+namespace {
+
 // Runs on the mixer's audio thread for a natural end, or inside Mix_HaltMusic on ours.
 void OnMusicFinished() {
-    const TMPNotifyValue value = Halting ? TMPNotifyValue::nvAborted : TMPNotifyValue::nvSuccessful;
-    const std::uint64_t number = PlayNumber;
-    if (Halting) {
+    const bool halting = Media().halting;
+    const TMPNotifyValue value = halting ? TMPNotifyValue::nvAborted : TMPNotifyValue::nvSuccessful;
+    const std::uint64_t number = Media().playNumber;
+    if (halting) {
         MixerDevice::Finish(number, value);
     } else {
-        sdl::Post([number, value] { MixerDevice::Finish(number, value); });
+        Post([number, value] { MixerDevice::Finish(number, value); });
     }
 }
 
 }  // namespace
+
+void CloseSound() {
+    State::Media& media = Media();
+    const MixerLibrary* mixer = media.mixer && media.mixerError.empty() ? &media.mixer->functions : nullptr;
+    if (!media.audioTried) return;
+    if (mixer && media.audioError.empty()) {
+        // No completion comes from the audio thread after this.
+        mixer->HookMusicFinished(nullptr);
+        mixer->CloseAudio();
+        mixer->Quit();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace sdl
 
 namespace backend {
 
@@ -215,18 +232,18 @@ std::unique_ptr<MediaDevice> OpenMedia(const std::string& path) {
     // SDL2_mixer crashes on a folder named like a MIDI file: only files go to it.
     if (!S_ISREG(info.st_mode)) throw EMCIDeviceError("Cannot open \"" + path + "\": it is not a file");
     const sdl::MixerLibrary* mixer = sdl::Mixer();
-    const std::string& soundError = mixer ? AudioError(*mixer) : sdl::MixerLoadError();
+    const std::string& soundError = mixer ? sdl::AudioError(*mixer) : sdl::MixerLoadError();
     if (!soundError.empty()) {
         // No sound library or no sound device: the player's open error shows it, once
         // per run; then the music is silent.
-        static bool reported = false;
-        if (reported) return std::make_unique<SilentDevice>();
-        reported = true;
+        bool& shown = sdl::GetState().media.soundErrorShown;
+        if (shown) return std::make_unique<sdl::SilentDevice>();
+        shown = true;
         throw EMCIDeviceError(soundError);
     }
     Mix_Music* music = mixer->LoadMUS(file.c_str());
     if (!music) throw EMCIDeviceError("Cannot play \"" + path + "\": " + Mix_GetError());
-    return std::make_unique<MixerDevice>(*mixer, music);
+    return std::make_unique<sdl::MixerDevice>(*mixer, music);
 }
 
 }  // namespace backend

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/sdl/sdl_state.h"
+
 namespace sdl {
 
 namespace {
@@ -50,6 +52,8 @@ MixerLoad LoadMixer(const std::string& library) {
     Find(handle, library, f.SetMusicPosition, "Mix_SetMusicPosition", e);
     Find(handle, library, f.GetMusicPosition, "Mix_GetMusicPosition", e);
     Find(handle, library, f.MusicDuration, "Mix_MusicDuration", e);
+    Find(handle, library, f.CloseAudio, "Mix_CloseAudio", e);
+    Find(handle, library, f.Quit, "Mix_Quit", e);
     // A library that is not the one wanted stays loaded: unloading libraries that may have
     // started threads or registered handlers is not safe.
     return load;
@@ -57,20 +61,19 @@ MixerLoad LoadMixer(const std::string& library) {
 
 namespace {
 
-struct InstalledLoad {
-    MixerLoad load = LoadMixer(InstalledMixer);
-    std::string error = load.error.empty() ? "" : "The sound library cannot be loaded: " + load.error;
-};
-
-const InstalledLoad& Installed() {
-    static const InstalledLoad installed;
-    return installed;
+State::Media& Installed() {
+    State::Media& media = GetState().media;
+    if (!media.mixer) {
+        media.mixer = LoadMixer(InstalledMixer);
+        if (!media.mixer->error.empty()) media.mixerError = "The sound library cannot be loaded: " + media.mixer->error;
+    }
+    return media;
 }
 
 }  // namespace
 
-const MixerLibrary* Mixer() { return Installed().error.empty() ? &Installed().load.functions : nullptr; }
+const MixerLibrary* Mixer() { return Installed().mixerError.empty() ? &Installed().mixer->functions : nullptr; }
 
-const std::string& MixerLoadError() { return Installed().error; }
+const std::string& MixerLoadError() { return Installed().mixerError; }
 
 }  // namespace sdl

@@ -23,6 +23,8 @@ struct MixerLibrary {
     decltype(&Mix_SetMusicPosition) SetMusicPosition = nullptr;
     decltype(&Mix_GetMusicPosition) GetMusicPosition = nullptr;
     decltype(&Mix_MusicDuration) MusicDuration = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
 };
 
 struct MixerLoad {
@@ -33,7 +35,8 @@ struct MixerLoad {
 // Loads the shared library of that name and finds the functions in it.
 MixerLoad LoadMixer(const std::string& library);
 
-// The installed SDL2_mixer, loaded on the first call; nullptr when it cannot be loaded.
+// The installed SDL2_mixer, loaded on the first call (kept in sdl_state.h); nullptr when
+// it cannot be loaded.
 const MixerLibrary* Mixer();
 // Why Mixer() gives nothing, as the media player's error says it; empty when it loaded.
 const std::string& MixerLoadError();

@@ -8,24 +8,23 @@
 // handler, where nothing may touch the display any more: the settings are saved and the
 // process ends there. From the ending on, windows are left as they are (shown, hidden,
 // painted, destroyed: the process's end takes them all), so that no window call can fail
-// halfway through the save. Not implemented: the X session manager's protocol. Depends on
-// POSIX signals, pthreads and Xlib.
+// halfway through the save. backend::Shutdown stops the signals' thread. Not implemented:
+// the X session manager's protocol. Depends on POSIX signals, pthreads and Xlib.
 
 #include <X11/Xlib.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
+#include <cstring>
+#include <string>
 
 #include "platform/unix/report.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_state.h"
 
 namespace {
 
-std::atomic<bool> displayGone{false};
-bool ending = false;
+sdl::State::SessionEnd& Session() { return sdl::GetState().session; }
 
 sigset_t EndingSignals() {
     sigset_t signals;
@@ -38,7 +37,7 @@ sigset_t EndingSignals() {
     // Called inside the Xlib call that found the connection gone, which must not return
     // here. The ending makes no window call (sdl::WindowsLive), so it cannot come back
     // into Xlib; once the settings are saved there is nothing left to do.
-    displayGone = true;
+    Session().displayGone = true;
     unixos::Report("the connection to the display was lost");
     sdl::EndSession();
     _exit(0);
@@ -54,24 +53,44 @@ void BlockEndingSignals() {
 }
 
 void WatchSessionEnd(std::function<void()> postEnd) {
-    std::thread([postEnd = std::move(postEnd)] {
+    State::SessionEnd& session = Session();
+    session.stopSignalWatch = false;
+    session.signalWatch = std::thread([postEnd = std::move(postEnd), &stop = session.stopSignalWatch] {
         sigset_t signals = EndingSignals();
         for (;;) {
             int signal = 0;
-            if (sigwait(&signals, &signal) == 0) postEnd();
+            if (sigwait(&signals, &signal) != 0) continue;
+            if (stop) return;
+            postEnd();
         }
-    }).detach();
+    });
     XSetIOErrorHandler(DisplayLost);
 }
 
+void StopWatchingSessionEnd() {
+    State::SessionEnd& session = Session();
+    XSetIOErrorHandler(nullptr);
+    if (!session.signalWatch.joinable()) return;
+    // One of the signals it waits for, sent to it alone, with the word to stop.
+    session.stopSignalWatch = true;
+    const int error = pthread_kill(session.signalWatch.native_handle(), SIGTERM);
+    if (error != 0) {
+        unixos::Report(std::string("the signal watch cannot be stopped: ") + std::strerror(error));
+        session.signalWatch.detach();
+        return;
+    }
+    session.signalWatch.join();
+}
+
 void EndSession() {
-    if (ending) return;
-    ending = true;
+    State::SessionEnd& session = Session();
+    if (session.ending) return;
+    session.ending = true;
     if (Application) Application->EndSession();
 }
 
-bool SessionEnding() { return ending; }
+bool SessionEnding() { return Session().ending; }
 
-bool WindowsLive() { return !ending && !displayGone; }
+bool WindowsLive() { return !Session().ending && !Session().displayGone; }
 
 }  // namespace sdl

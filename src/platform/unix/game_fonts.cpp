@@ -1,6 +1,6 @@
 // Unix: the registered fonts' folders handed to the game through a fontconfig file of
-// its own (see game_fonts.h). Depends on POSIX file calls only; the file is fontconfig's
-// XML format.
+// its own (see game_fonts.h); the folders are kept in unix_state.h. Depends on POSIX file
+// calls only; the file is fontconfig's XML format.
 
 #include "platform/unix/game_fonts.h"
 
@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "platform/unix/atomic_file.h"
 #include "platform/unix/report.h"
+#include "platform/unix/unix_state.h"
 
 extern char** environ;
 
@@ -24,20 +24,8 @@ namespace unixos {
 
 namespace {
 
-struct Folders {
-    std::mutex mutex;
-    std::vector<std::string> list;  // in the order of registration
-};
-
-Folders& Registered() {
-    static Folders folders;
-    return folders;
-}
-
-void ReportOnce(const std::string& line) {
-    static std::once_flag once;
-    std::call_once(once, [&] { Report(line); });
-}
+// Every problem here has one outcome: reported once, the game started without the fonts.
+void ReportFailure(const std::string& why) { ReportOnce("the game cannot be given the registered fonts", why); }
 
 bool IsUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -81,13 +69,13 @@ std::string RuntimeFolder() {
     const std::string own = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/zembra-" +
                             std::to_string(getuid());
     if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
-        ReportOnce("the game cannot be given the registered fonts: cannot make " + own + ": " + std::strerror(errno));
+        ReportFailure("cannot make " + own + ": " + std::strerror(errno));
         return {};
     }
     // Another user's folder of that name, or one others may write in, is not ours to use.
     if (lstat(own.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
         (info.st_mode & 077) != 0) {
-        ReportOnce("the game cannot be given the registered fonts: " + own + " is not the user's own folder");
+        ReportFailure(own + " is not the user's own folder");
         return {};
     }
     return own;
@@ -105,7 +93,7 @@ std::string ConfigFile(const std::string& text) {
         return path;
     }
     if (!ReplaceFileContents(path, text)) {
-        ReportOnce("the game cannot be given the registered fonts: cannot write " + path + ": " + std::strerror(errno));
+        ReportFailure("cannot write " + path + ": " + std::strerror(errno));
         return {};
     }
     return path;
@@ -114,11 +102,10 @@ std::string ConfigFile(const std::string& text) {
 }  // namespace
 
 void AddGameFontFolder(const std::string& folder) {
-    Folders& folders = Registered();
-    std::lock_guard<std::mutex> lock(folders.mutex);
-    if (std::find(folders.list.begin(), folders.list.end(), folder) == folders.list.end()) {
-        folders.list.push_back(folder);
-    }
+    State& state = GetState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    std::vector<std::string>& folders = state.gameFontFolders;
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
 }
 
 std::string GameFontConfigText(const std::string& included, const std::vector<std::string>& folders) {
@@ -142,9 +129,9 @@ std::vector<std::string> GameEnvironment() {
     for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
     std::vector<std::string> folders;
     {
-        Folders& registered = Registered();
-        std::lock_guard<std::mutex> lock(registered.mutex);
-        folders = registered.list;
+        State& state = GetState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        folders = state.gameFontFolders;
     }
     if (folders.empty()) return environment;
 
@@ -154,7 +141,7 @@ std::vector<std::string> GameEnvironment() {
     const std::string included = given && *given ? given : "fonts.conf";
     const std::string text = GameFontConfigText(included, folders);
     if (text.empty()) {
-        ReportOnce("the game cannot be given the registered fonts: a folder name or FONTCONFIG_FILE is not UTF-8");
+        ReportFailure("a folder name or FONTCONFIG_FILE is not UTF-8");
         return environment;
     }
     const std::string file = ConfigFile(text);

@@ -9,4 +9,9 @@ namespace unixos {
 
 void Report(const std::string& line);
 
+// Reports "topic: detail" (just the topic when detail is empty) the first time the topic
+// comes up while the backend runs; later problems of that topic are left out, so that a
+// failure on every paint or every file does not flood the log. Any thread may call it.
+void ReportOnce(const std::string& topic, const std::string& detail = {});
+
 }  // namespace unixos

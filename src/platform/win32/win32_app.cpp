@@ -168,7 +168,27 @@ void CreateAppWindow(const std::wstring& title) {
     SendMessageW(state.appWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon));
 }
 
-void EndTimerPeriod() { timeEndPeriod(1); }
+void EndTimerPeriod() {
+    win32::State& state = BackendState();
+    if (!state.timerPeriodSet) return;
+    state.timerPeriodSet = false;
+    timeEndPeriod(1);
+}
+
+void DestroyWindowOrReport(HWND& window, const char* what) {
+    if (window && !DestroyWindow(window)) {
+        std::fprintf(stderr, "the %s window cannot be destroyed: %s\n", what,
+                     win32::SystemErrorText(GetLastError()).c_str());
+    }
+    window = nullptr;
+}
+
+void UnregisterOrReport(const std::wstring& windowClass) {
+    if (!windowClass.empty() && !UnregisterClassW(windowClass.c_str(), BackendState().instance)) {
+        std::fprintf(stderr, "the window class %s cannot be unregistered: %s\n", win32::Narrow(windowClass).c_str(),
+                     win32::SystemErrorText(GetLastError()).c_str());
+    }
+}
 
 }  // namespace
 
@@ -276,8 +296,12 @@ void Initialize(const std::string& title) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     state.frequency = frequency.QuadPart;
-    // Precise waits for the ticks; undone when the process ends.
-    if (timeBeginPeriod(1) == TIMERR_NOERROR) std::atexit(EndTimerPeriod);
+    // Precise waits for the ticks; undone by Shutdown, or when the process ends (the
+    // program never shuts the backend down). Once per process: the handler outlives any
+    // one start of the backend.
+    state.timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
+    static const bool endsAtExit = std::atexit(EndTimerPeriod) == 0;
+    (void)endsAtExit;
 
     state.largeIcon = static_cast<HICON>(LoadImageW(state.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
@@ -293,6 +317,30 @@ void Initialize(const std::string& title) {
     state.helperWindow = CreateWindowExW(0, state.helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                          state.instance, nullptr);
     if (!state.helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
+}
+
+void Shutdown() {
+    win32::State& state = BackendState();
+    for (NativeWindow* window : std::vector<NativeWindow*>(state.windows.All())) DestroyNativeWindow(window);
+    if (state.helperWindow) KillTimer(state.helperWindow, ModalTickTimerId);
+    DestroyWindowOrReport(state.helperWindow, "helper");
+    DestroyWindowOrReport(state.appWindow, "application");
+    // Posted work for windows that are gone is dropped with them; a worker that waits in
+    // Synchronize keeps waiting, as after the loop's end.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    for (const std::wstring* windowClass :
+         {&state.formWindowClass, &state.appWindowClass, &state.helperWindowClass, &state.mediaWindowClass}) {
+        UnregisterOrReport(*windowClass);
+    }
+    for (auto& [key, font] : state.fonts) {
+        if (font) DeleteObject(font);
+    }
+    if (state.largeIcon) DestroyIcon(state.largeIcon);
+    if (state.smallIcon) DestroyIcon(state.smallIcon);
+    EndTimerPeriod();
+    state = win32::State{};
 }
 
 void RunLoop() {

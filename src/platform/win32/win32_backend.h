@@ -34,7 +34,8 @@ struct NativeWindow : WindowRecord {
 
 namespace win32 {
 
-// Everything the backend keeps, in one place; touched on the UI thread only.
+// Everything the backend keeps, in one place; touched on the UI thread only. Initialize
+// fills it, Shutdown lets go of what it holds and makes it new.
 struct State {
     HINSTANCE instance = nullptr;
     std::wstring productName;  // as given to Initialize, in UTF-16
@@ -50,6 +51,7 @@ struct State {
     bool sessionEnded = false;
     int foreignModalDepth = 0;  // modal loops not ours running now
     LONGLONG frequency = 1;     // of the performance counter, per second
+    bool timerPeriodSet = false;  // timeBeginPeriod(1) is in force
     WindowList<backend::NativeWindow> windows;
     // Kept for the life of the process: fonts by face, height, character set and width,
     // and the condensed width chosen for a caption too wide in its face (0 for none).

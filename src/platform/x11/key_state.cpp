@@ -5,37 +5,24 @@
 // the keyboard focus (a key held in another program is not ours); toggles from XInput2 raw
 // presses counted since the watch opened, or, for a Scroll Lock that is a modifier lock,
 // from its indicator. Not implemented: keys without a key sym below, toggles of keys
-// pressed before the watch opened (except that indicator). Depends on Xlib, XKB, XInput2.
+// pressed before the watch opened (except that indicator). The watch's state is kept in
+// key_state.h. Depends on Xlib, XKB, XInput2.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
-#include <array>
-#include <mutex>
 #include <string>
 
 #include "platform/os.h"
 #include "platform/toolkit.h"
 #include "platform/unix/report.h"
+#include "platform/x11/key_state.h"
+
+using x11::KeyWatch;
 
 namespace {
-
-struct KeyWatch {
-    std::mutex mutex;
-    bool opened = false;
-    Display* display = nullptr;  // our own connection, apart from SDL's
-    int inputOpcode = -1;        // XInput2, for presses in any window
-    bool scrollLockIsModifier = false;
-    std::array<unsigned, 256> presses{};  // by key code
-    os::FocusTest launcherHasFocus = nullptr;  // keys held count only while it holds
-};
-
-KeyWatch& Watch() {
-    static KeyWatch watch;
-    return watch;
-}
 
 void Open(KeyWatch& watch) {
     watch.opened = true;
@@ -109,18 +96,31 @@ KeySym KeySymFor(int virtualKey) {
 
 }  // namespace
 
+namespace x11 {
+
+void CloseKeyWatch() {
+    KeyWatch& watch = GetKeyWatch();
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    if (watch.display) XCloseDisplay(watch.display);
+    watch.display = nullptr;
+    watch.opened = false;
+    watch.presses = {};
+}
+
+}  // namespace x11
+
 namespace os {
 
 // A key-state question that comes first opens the watch itself.
 void WatchKeyState(FocusTest launcherHasFocus) {
-    KeyWatch& watch = Watch();
+    KeyWatch& watch = x11::GetKeyWatch();
     std::lock_guard<std::mutex> lock(watch.mutex);
     watch.launcherHasFocus = launcherHasFocus;
     if (!watch.opened) Open(watch);
 }
 
 std::int16_t GetKeyState(int virtualKey) {
-    KeyWatch& watch = Watch();
+    KeyWatch& watch = x11::GetKeyWatch();
     std::lock_guard<std::mutex> lock(watch.mutex);
     if (!watch.opened) Open(watch);
     if (!watch.display) return 0;
