@@ -1,23 +1,25 @@
 #!/bin/bash
 # Builds the libraries the Linux release archive carries, inside the Debian 11 build root
-# (scripts/setup-linux-roots.sh calls it; run as root). From Debian 12's source packages,
-# built against Debian 11's glibc 2.31:
+# (scripts/setup-linux-roots.sh calls it; run as root), against Debian 11's glibc 2.31:
 #
-#   SDL2         its X11, PulseAudio and ALSA back ends load those libraries at run time
-#   SDL2_ttf     over the system's freetype, without harfbuzz
-#   SDL2_mixer   mp3 and wav by its own decoders, mid through FluidSynth (loaded for a mid)
-#   FluidSynth   with none of its own drivers: SDL2_mixer only asks it for samples
+#   SDL2         Debian 12's source; its X11, PulseAudio and ALSA back ends load those
+#                libraries at run time
+#   SDL2_ttf     Debian 12's source, over the system's freetype, without harfbuzz
+#   SDL2_mixer   Debian 12's source (2.6, whose calls the program makes); mp3 and wav by its
+#                own decoders, mid through FluidSynth, loaded when a mid opens
+#   FluidSynth   Debian 11's library (its source is not on the mirrors here), with every
+#                library it needs that a desktop does not promise (scripts/desktop-libraries.txt)
 #
-# with Debian 11's GLib and PCRE that FluidSynth needs, the TimGM6mb General MIDI sound font
-# and each part's licence. They end up in /opt/varnholt/bundle/lib of the root, every
-# library finding the others through $ORIGIN. Done once: a second run checks its stamp.
+# and the TimGM6mb General MIDI sound font, with each part's licence (licences/NAME-VERSION.txt,
+# from its Debian package). They end up in /opt/varnholt/bundle/lib of the root, every library
+# finding the others through $ORIGIN. Done once: a second run checks its stamp.
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ROOT=$REPO/build/deps/linux-build-root
 PREFIX=/opt/varnholt
 MIRROR=http://deb.debian.org/debian
-SOURCES=(fluidsynth libsdl2 libsdl2-ttf libsdl2-mixer)
+SOURCES=(libsdl2 libsdl2-ttf libsdl2-mixer)
 STAMP=$ROOT$PREFIX/bundle/.complete
 
 log() { printf 'setup: %s\n' "$*" >&2; }
@@ -29,7 +31,7 @@ if [[ ${1:-} != --inside ]]; then
     # Debian 12's sources, verified with this host's keys (Debian 11's may predate them)
     cp /usr/share/keyrings/debian-archive-keyring.gpg "$ROOT$PREFIX/bookworm-keys.gpg"
     cp -L /etc/resolv.conf "$ROOT/etc/resolv.conf"
-    log "building SDL2, SDL2_ttf, SDL2_mixer and FluidSynth in the Debian 11 root (a few minutes)"
+    log "building SDL2, SDL2_ttf and SDL2_mixer in the Debian 11 root (a few minutes)"
     "$REPO/scripts/in-linux-root.sh" build /bin/bash "$REPO/scripts/linux-bundle.sh" --inside \
         >"$REPO/build/deps/linux-bundle.log" 2>&1 ||
         { log "building the bundled libraries failed, see $REPO/build/deps/linux-bundle.log"; exit 1; }
@@ -47,6 +49,8 @@ BUNDLE=$PREFIX/bundle/lib
 LICENCES=$BUNDLE/licences
 MULTIARCH=/usr/lib/x86_64-linux-gnu
 mkdir -p "$SRC" "$LICENCES"
+mapfile -t desktop < <(grep -v '^#' "$REPO/scripts/desktop-libraries.txt")
+is_desktop() { local d; for d in "${desktop[@]}"; do [[ $1 == "$d" ]] && return 0; done; return 1; }
 
 echo "deb-src [signed-by=$PREFIX/bookworm-keys.gpg] $MIRROR bookworm main" >/etc/apt/sources.list.d/bookworm-src.list
 apt-get update -qq
@@ -58,17 +62,6 @@ done
 # version SOURCE: the upstream version of the unpacked source package
 version() { dpkg-parsechangelog -l "$SRC/$1"-[0-9]*/debian/changelog -S Version | sed 's/+dfsg.*//; s/-[^-]*$//'; }
 built() { cd "$SRC/$1"-[0-9]*/; }
-
-built fluidsynth
-options=()
-for driver in alsa aufile dbus ipv6 jack ladspa lash libinstpatch libsndfile midishare network \
-    opensles oss pipewire portaudio pulseaudio readline sdl2 systemd openmp; do
-    options+=("-Denable-$driver=off")
-done
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_INSTALL_LIBDIR=lib \
-    "${options[@]}"
-cmake --build build -j2
-cmake --install build
 
 built libsdl2
 ./configure --prefix=$PREFIX --disable-static --disable-rpath \
@@ -92,28 +85,38 @@ built libsdl2-mixer
 make -j2
 make install
 
-# The libraries under their sonames, without symbols, each finding the others next to it.
+# The libraries under their sonames, and every library they need that a desktop does not
+# promise (ldd gives the whole closure), without symbols, each finding the others next to it.
 for library in $PREFIX/lib/libSDL2-2.0.so.0 $PREFIX/lib/libSDL2_ttf-2.0.so.0 $PREFIX/lib/libSDL2_mixer-2.0.so.0 \
-    $PREFIX/lib/libfluidsynth.so.3 $MULTIARCH/libglib-2.0.so.0 $MULTIARCH/libgthread-2.0.so.0 \
-    /lib/x86_64-linux-gnu/libpcre.so.3; do
+    $MULTIARCH/libfluidsynth.so.2; do
     cp -L "$library" "$BUNDLE/"
+    patchelf --set-rpath '$ORIGIN' "$BUNDLE/${library##*/}"
+done
+# the Debian files the bundle holds, for their licences
+origins=("$MULTIARCH/libfluidsynth.so.2" /usr/share/sounds/sf2/TimGM6mb.sf2)
+for library in "$BUNDLE"/*.so*; do
+    while read -r soname path; do
+        is_desktop "$soname" || [[ -e $BUNDLE/$soname ]] || { cp -L "$path" "$BUNDLE/$soname" && origins+=("$path"); }
+    done < <(ldd "$library" | awk '$2 == "=>" && $3 ~ /^\// {print $1, $3}')
 done
 for library in "$BUNDLE"/*.so*; do
     strip --strip-unneeded "$library"
     patchelf --set-rpath '$ORIGIN' "$library"
+    if ldd "$library" | grep 'not found'; then echo "$library: a library is missing" >&2; exit 1; fi
 done
 cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$BUNDLE/"
 
-# One licence file per part, named with its version.
-for source in "${SOURCES[@]}"; do
-    name=$(case $source in fluidsynth) echo FluidSynth ;; libsdl2) echo SDL2 ;; libsdl2-ttf) echo SDL2_ttf ;;
-        libsdl2-mixer) echo SDL2_mixer ;; esac)
-    cp "$SRC/$source"-[0-9]*/debian/copyright "$LICENCES/$name-$(version "$source").txt"
+# One licence file per part: the Debian copyright file of the source built here, or of the
+# package a file came from; libjpeg-turbo's too, which is linked into the program.
+packaged() { dpkg-query -W -f '${Version}' "$1" | sed 's/-[^-]*$//; s/^[0-9]*://; s/+dfsg.*//'; }
+cp "$SRC"/libsdl2-[0-9]*/debian/copyright "$LICENCES/SDL2-$(version libsdl2).txt"
+cp "$SRC"/libsdl2-ttf-[0-9]*/debian/copyright "$LICENCES/SDL2_ttf-$(version libsdl2-ttf).txt"
+cp "$SRC"/libsdl2-mixer-[0-9]*/debian/copyright "$LICENCES/SDL2_mixer-$(version libsdl2-mixer).txt"
+packages=(libjpeg62-turbo)
+for path in "${origins[@]}"; do
+    packages+=("$(dpkg -S "*/$(basename "$(realpath "$path")")" | head -n 1 | cut -d: -f1)")
 done
-packaged() { dpkg-query -W -f '${Version}' "$1" | sed 's/-[^-]*$//; s/^[0-9]*://'; }
-cp /usr/share/doc/libglib2.0-0/copyright "$LICENCES/GLib-$(packaged libglib2.0-0).txt"
-cp /usr/share/doc/libpcre3/copyright "$LICENCES/PCRE-$(packaged libpcre3).txt"
-cp /usr/share/doc/timgm6mb-soundfont/copyright "$LICENCES/TimGM6mb-$(packaged timgm6mb-soundfont).txt"
-# linked into the program itself
-cp /usr/share/doc/libjpeg62-turbo/copyright "$LICENCES/libjpeg-turbo-$(packaged libjpeg62-turbo).txt"
+for package in "${packages[@]}"; do
+    cp "/usr/share/doc/$package/copyright" "$LICENCES/$package-$(packaged "$package").txt"
+done
 ls -l "$BUNDLE" "$LICENCES"

@@ -14,7 +14,7 @@
 #
 # The Linux program is built in the Debian 11 root (preset linux-release), and the archive
 # fails here if the program or a library in its lib/ needs a library that is neither in lib/
-# nor on every desktop (DESKTOP_LIBRARIES), or a glibc newer than 2.31.
+# nor on every desktop (scripts/desktop-libraries.txt), or a glibc newer than 2.31.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 REPO=$PWD
@@ -41,13 +41,8 @@ for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
         { echo "package: no libjpeg-turbo for $triple under build/deps: run scripts/setup.sh" >&2; exit 1; }
 done
 
-# What every desktop Linux has: glibc 2.31 or newer, X with XInput2 (libXi brings libXext),
-# fontconfig with freetype, and the PulseAudio or ALSA client library.
-DESKTOP_LIBRARIES=(
-    ld-linux-x86-64.so.2 libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1
-    libX11.so.6 libXi.so.6 libXext.so.6 libfontconfig.so.1 libfreetype.so.6
-    libpulse.so.0 libpulse-simple.so.0 libasound.so.2
-)
+# What every desktop Linux has, one soname a line.
+mapfile -t DESKTOP_LIBRARIES < <(grep -v '^#' scripts/desktop-libraries.txt)
 NEWEST_GLIBC=2.31
 
 # check_linux_libraries ARCHIVE: every library the program and lib/ need is in lib/ or on

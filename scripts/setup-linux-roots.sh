@@ -29,25 +29,38 @@ BUILD_PACKAGES=(
     gcc g++ make pkg-config cmake dpkg-dev patchelf ca-certificates
     libx11-dev libxext-dev libxi-dev libxcursor-dev libxrandr-dev libxfixes-dev libxss-dev
     libpulse-dev libasound2-dev libfontconfig1-dev libfreetype6-dev libjpeg62-turbo-dev
-    libglib2.0-dev timgm6mb-soundfont
+    libfluidsynth-dev timgm6mb-soundfont
 )
 
 log() { printf 'setup: %s\n' "$*" >&2; }
 joined() { local IFS=,; printf '%s' "$*"; }
 
-# make_root NAME SUITE PACKAGE...: build/deps/NAME, debootstrapped with those packages. A
-# root is complete when its stamp names the same suite and packages.
+# make_root ROOT SUITE PACKAGE...: the root (build, bullseye or trixie), debootstrapped once,
+# then with those packages installed (again when the list changes).
 make_root() {
-    local name=$1 suite=$2 root=$DEPS/$1
+    local key=$1 suite=$2 name=linux-root-$1
+    [[ $key == build ]] && name=linux-build-root
+    local root=$DEPS/$name
     shift 2
-    local wanted="$suite $*" stamp=$DEPS/$name/.varnholt-root-complete
-    [[ -f $stamp && $(<"$stamp") == "$wanted" ]] && return 0
-    rm -rf "$root"
-    log "debootstrap $suite into $root (minbase and ${#@} packages; downloads once)"
-    debootstrap --variant=minbase --include="$(joined "$@")" "$suite" "$root" "$MIRROR" \
-        >"$DEPS/$name.log" 2>&1 || { log "debootstrap failed, see $DEPS/$name.log"; return 1; }
-    rm -rf "$root"/var/cache/apt/archives/*.deb
-    printf '%s\n' "$wanted" >"$stamp"
+    local made=$root/.varnholt-root-made done=$root/.varnholt-root-complete
+    [[ -f $done && $(<"$done") == "$suite $*" ]] && return 0
+    if [[ ! -f $made || $(<"$made") != "$suite" ]]; then
+        rm -rf "$root"
+        log "debootstrap $suite into $root (minbase; downloads once)"
+        debootstrap --variant=minbase "$suite" "$root" "$MIRROR" >"$DEPS/$name.log" 2>&1 ||
+            { log "debootstrap failed, see $DEPS/$name.log"; return 1; }
+        printf '%s\n' "$suite" >"$made"
+    fi
+    log "installing ${#@} packages into $root"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    {
+        "$REPO/scripts/in-linux-root.sh" "$key" /usr/bin/env DEBIAN_FRONTEND=noninteractive \
+            /usr/bin/apt-get update -qq &&
+            "$REPO/scripts/in-linux-root.sh" "$key" /usr/bin/env DEBIAN_FRONTEND=noninteractive \
+                /usr/bin/apt-get install -y -qq --no-install-recommends "$@" &&
+            "$REPO/scripts/in-linux-root.sh" "$key" /usr/bin/apt-get clean
+    } >>"$DEPS/$name.log" 2>&1 || { log "installing the packages failed, see $DEPS/$name.log"; return 1; }
+    printf '%s\n' "$suite $*" >"$done"
 }
 
 # One line on what is skipped, and the run fails at the end.
@@ -57,12 +70,12 @@ setup_root() { # WHAT SKIPPED...
     shift
     case $what in
     build)
-        make_root linux-build-root bullseye "${BUILD_PACKAGES[@]}" &&
+        make_root build bullseye "${BUILD_PACKAGES[@]}" &&
             bash "$REPO/scripts/linux-bundle.sh" ||
             { log "the Debian 11 build root failed: skipping the Linux release archive"; return 1; }
         ;;
     bullseye | trixie)
-        make_root "linux-root-$what" "$what" "${BASELINE_PACKAGES[@]}" ||
+        make_root "$what" "$what" "${BASELINE_PACKAGES[@]}" ||
             { log "the bare $what root failed: skipping the archive's tests in it"; return 1; }
         ;;
     *) log "no root $what (build, bullseye or trixie)"; return 1 ;;

@@ -81,8 +81,9 @@ def check_guide(name, data, version, windows):
 
 # What lib/ holds besides the libraries: the sound font, and one licence per part
 # (licences/NAME-VERSION.txt).
-BUNDLED_PARTS = ("SDL2", "SDL2_ttf", "SDL2_mixer", "FluidSynth", "GLib", "PCRE", "TimGM6mb", "libjpeg-turbo")
-BUNDLED_LIBRARIES = ("libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libfluidsynth.so.3")
+BUNDLED_PARTS = ("SDL2", "SDL2_ttf", "SDL2_mixer", "libfluidsynth2", "libglib2.0-0", "timgm6mb-soundfont",
+                 "libjpeg62-turbo")
+BUNDLED_LIBRARIES = ("libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libfluidsynth.so.2")
 
 
 def run_path(elf):
