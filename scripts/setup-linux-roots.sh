@@ -19,9 +19,10 @@ REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
 MIRROR=http://deb.debian.org/debian
 
-# What a desktop promises: the C library (in every root), X with XInput2, fontconfig with
-# freetype, one font and the sound client library.
-BASELINE_PACKAGES=(libx11-6 libxi6 libfontconfig1 libfreetype6 fonts-dejavu-core libpulse0)
+# What a desktop promises: the C library (in every root), X with XInput2, fontconfig (with
+# its fc-match, which the stand-in game asks) and freetype, one font and the sound client
+# library.
+BASELINE_PACKAGES=(libx11-6 libxi6 libfontconfig1 fontconfig libfreetype6 fonts-dejavu-core libpulse0)
 # The compiler, and the headers of the libraries the program and the bundled libraries
 # are built against; SDL2 loads the X and sound libraries at run time, so their headers
 # decide only what it can use where they are installed.

@@ -13,6 +13,10 @@ LINUX_SOURCES=$E2E_REPO/tests/linux
 # run inside that bare Debian root (scripts/in-linux-root.sh), built by the compiler of the
 # Debian 11 build root so that its older C library runs them too.
 LINUX_ROOT=${E2E_LINUX_ROOT:-}
+if [[ -n $LINUX_ROOT ]]; then
+    # The faces the launcher finds are the root's, not the test desktop's.
+    fc-match() { "$E2E_REPO/scripts/in-linux-root.sh" "$LINUX_ROOT" /usr/bin/fc-match "$@"; }
+fi
 
 drv_prepare() {
     [[ -n ${E2E_RELEASE_ARCHIVE:-} || -x $LINUX_LAUNCHER ]] ||
