@@ -5,8 +5,8 @@
 #   SDL2         Debian 12's source; its X11, PulseAudio and ALSA back ends load those
 #                libraries at run time
 #   SDL2_ttf     Debian 12's source, over the system's freetype, without harfbuzz
-#   SDL2_mixer   Debian 12's source (2.6, whose calls the program makes); mp3 and wav by its
-#                own decoders, mid through FluidSynth, loaded when a mid opens
+#   SDL2_mixer   Debian 12's source (2.6, whose calls the program makes); mp3 (dr_mp3) and wav
+#                by its own decoders, mid through FluidSynth, loaded when a mid opens
 #   FluidSynth   Debian 11's library (its source is not on the mirrors here), with every
 #                library it needs that a desktop does not promise (scripts/desktop-libraries.txt)
 #
@@ -26,7 +26,7 @@ log() { printf 'setup: %s\n' "$*" >&2; }
 
 if [[ ${1:-} != --inside ]]; then
     [[ -f $STAMP && $(<"$STAMP") == "${SOURCES[*]}" ]] && exit 0
-    rm -rf "${ROOT:?}$PREFIX"
+    rm -rf "${ROOT:?}$PREFIX/bundle"
     mkdir -p "$ROOT$PREFIX"
     # Debian 12's sources, verified with this host's keys (Debian 11's may predate them)
     cp /usr/share/keyrings/debian-archive-keyring.gpg "$ROOT$PREFIX/bookworm-keys.gpg"
@@ -56,34 +56,46 @@ echo "deb-src [signed-by=$PREFIX/bookworm-keys.gpg] $MIRROR bookworm main" >/etc
 apt-get update -qq
 cd "$SRC"
 for source in "${SOURCES[@]}"; do
-    apt-get source -qq "$source/bookworm"
+    compgen -G "$SRC/$source-[0-9]*/debian" >/dev/null || apt-get source -qq "$source/bookworm"
 done
 
 # version SOURCE: the upstream version of the unpacked source package
 version() { dpkg-parsechangelog -l "$SRC/$1"-[0-9]*/debian/changelog -S Version | sed 's/+dfsg.*//; s/-[^-]*$//'; }
 built() { cd "$SRC/$1"-[0-9]*/; }
 
-built libsdl2
-./configure --prefix=$PREFIX --disable-static --disable-rpath \
-    --disable-video-wayland --disable-video-kmsdrm --disable-video-vulkan --disable-video-opengles \
-    --disable-jack --disable-sndio --disable-pipewire --disable-esd --disable-arts --disable-nas \
-    --disable-libsamplerate --disable-hidapi-libusb \
-    --enable-x11-shared --enable-pulseaudio-shared --enable-alsa-shared
-make -j2
-make install
+# Each library once: a second run after a failure goes on where it stopped.
+if [[ ! -e $PREFIX/lib/libSDL2-2.0.so.0 ]]; then
+    built libsdl2
+    ./configure --prefix=$PREFIX --disable-static --disable-rpath \
+        --disable-video-wayland --disable-video-kmsdrm --disable-video-vulkan --disable-video-opengles \
+        --disable-jack --disable-sndio --disable-pipewire --disable-esd --disable-arts --disable-nas \
+        --disable-libsamplerate --disable-hidapi-libusb \
+        --enable-x11-shared --enable-pulseaudio-shared --enable-alsa-shared
+    make -j2
+    make install
+fi
 
-built libsdl2-ttf
-./configure --prefix=$PREFIX --disable-static --disable-harfbuzz --disable-freetype-builtin
-make -j2
-make install
+# The Debian sources of SDL2_ttf and SDL2_mixer carry no configure script: CMake builds them.
+cmake_build() { # OPTION...
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_INSTALL_LIBDIR=lib \
+        -DCMAKE_PREFIX_PATH=$PREFIX -DBUILD_SHARED_LIBS=ON "$@"
+    cmake --build build -j2
+    cmake --install build
+}
 
-built libsdl2-mixer
-./configure --prefix=$PREFIX --disable-static \
-    --disable-music-mod --disable-music-mod-xmp --disable-music-mod-modplug --disable-music-flac-libflac \
-    --disable-music-opus --disable-music-mp3-mpg123 --enable-music-mp3-minimp3 --disable-music-midi-timidity \
-    --disable-music-midi-native --enable-music-midi-fluidsynth --enable-music-midi-fluidsynth-shared
-make -j2
-make install
+if [[ ! -e $PREFIX/lib/libSDL2_ttf-2.0.so.0 ]]; then
+    built libsdl2-ttf
+    cmake_build -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+fi
+
+if [[ ! -e $PREFIX/lib/libSDL2_mixer-2.0.so.0 ]]; then
+    built libsdl2-mixer
+    cmake_build -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF \
+        -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
+        -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON \
+        -DSDL2MIXER_MIDI=ON -DSDL2MIXER_MIDI_FLUIDSYNTH=ON -DSDL2MIXER_MIDI_FLUIDSYNTH_SHARED=ON \
+        -DSDL2MIXER_MIDI_TIMIDITY=OFF -DSDL2MIXER_MIDI_NATIVE=OFF
+fi
 
 # The libraries under their sonames, and every library they need that a desktop does not
 # promise (ldd gives the whole closure), without symbols, each finding the others next to it.
