@@ -83,13 +83,18 @@ cmake_build() { # OPTION...
     cmake --install build
 }
 
-if [[ ! -e $PREFIX/lib/libSDL2_ttf-2.0.so.0 ]]; then
+if [[ ! -e $PREFIX/lib/pkgconfig/SDL2_ttf.pc ]]; then
     built libsdl2-ttf
+    # its install step copies with file(COPY_FILE), which Debian 11's CMake 3.18 lacks
+    sed -i -e 's/file(COPY_FILE /execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different /' \
+        -e 's/ ONLY_IF_DIFFERENT)/)/' CMakeLists.txt
     cmake_build -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 fi
 
-if [[ ! -e $PREFIX/lib/libSDL2_mixer-2.0.so.0 ]]; then
+if [[ ! -e $PREFIX/lib/pkgconfig/SDL2_mixer.pc ]]; then
     built libsdl2-mixer
+    # FluidSynth is loaded by its soname (libfluidsynth.so.2), not by the file name it has here
+    perl -0pi -e 's/(target_get_dynamic_library\(dynamic_fluidsynth [^)]*\))/$1\n        string(REGEX REPLACE "(\\\\.so\\\\.[0-9]+)\\\\..*" "\\\\1" dynamic_fluidsynth "\${dynamic_fluidsynth}")/' CMakeLists.txt
     cmake_build -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF \
         -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
         -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON \
@@ -106,10 +111,21 @@ for library in $PREFIX/lib/libSDL2-2.0.so.0 $PREFIX/lib/libSDL2_ttf-2.0.so.0 $PR
 done
 # the Debian files the bundle holds, for their licences
 origins=("$MULTIARCH/libfluidsynth.so.2" /usr/share/sounds/sf2/TimGM6mb.sf2)
+# gather LIBRARY: copies the libraries it names that neither a desktop nor the bundle has,
+# then what those name; a desktop's library brings its own.
+gather() {
+    local library=$1 soname path
+    for soname in $(readelf -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        if is_desktop "$soname" || [[ -e $BUNDLE/$soname ]]; then continue; fi
+        path=$(ldd "$library" | awk -v name="$soname" '$1 == name && $2 == "=>" {print $3}')
+        [[ -f $path ]] || { echo "$library: $soname not found" >&2; exit 1; }
+        cp -L "$path" "$BUNDLE/$soname"
+        origins+=("$path")
+        gather "$BUNDLE/$soname"
+    done
+}
 for library in "$BUNDLE"/*.so*; do
-    while read -r soname path; do
-        is_desktop "$soname" || [[ -e $BUNDLE/$soname ]] || { cp -L "$path" "$BUNDLE/$soname" && origins+=("$path"); }
-    done < <(ldd "$library" | awk '$2 == "=>" && $3 ~ /^\// {print $1, $3}')
+    gather "$library"
 done
 for library in "$BUNDLE"/*.so*; do
     strip --strip-unneeded "$library"
