@@ -131,6 +131,7 @@ for library in "$BUNDLE"/*.so*; do
     strip --strip-unneeded "$library"
     patchelf --set-rpath '$ORIGIN' "$library"
     if ldd "$library" | grep 'not found'; then echo "$library: a library is missing" >&2; exit 1; fi
+    chmod 644 "$library"
 done
 cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$BUNDLE/"
 

@@ -25,7 +25,7 @@ drv_prepare() {
     [[ -z $LINUX_ROOT ]] || compiler=$E2E_REPO/scripts/linux-build-root/cc
     mkdir -p "$LINUX_TOOLS" || return 1
     "$compiler" -O2 -Wall -Wextra -Werror -o "$LINUX_TOOLS/testgame" \
-        "$E2E_REPO/tests/testgame/testgame.c" "$E2E_REPO/tests/testgame/testgame_posix.c" || return 1
+        "$E2E_REPO/tests/testgame/testgame.c" "$E2E_REPO/tests/testgame/testgame_posix.c" -ldl || return 1
     "$compiler" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$LINUX_TOOLS/launcher_trace.so" \
         "$LINUX_SOURCES/launcher_trace.c" -ldl || return 1
 }

@@ -153,8 +153,7 @@ def main():
                 fail(name, f"{entry} has the time {stamp}, not SOURCE_DATE_EPOCH {epoch}")
             if owner not in (None, (0, 0)):
                 fail(name, f"{entry} belongs to {owner}, not 0:0")
-            # programs, libraries and folders
-            executable = entry == program or data is None or re.search(r"\.so[.0-9]*$", entry)
+            executable = entry == program or data is None  # the program and folders
             if mode != (0o755 if executable else 0o644):
                 fail(name, f"{entry} has mode {oct(mode)}")
             files[entry] = data
