@@ -107,31 +107,38 @@ fi
 for library in $PREFIX/lib/libSDL2-2.0.so.0 $PREFIX/lib/libSDL2_ttf-2.0.so.0 $PREFIX/lib/libSDL2_mixer-2.0.so.0 \
     $MULTIARCH/libfluidsynth.so.2; do
     cp -L "$library" "$BUNDLE/"
-    patchelf --set-rpath '$ORIGIN' "$BUNDLE/${library##*/}"
 done
 # the Debian files the bundle holds, for their licences
 origins=("$MULTIARCH/libfluidsynth.so.2" /usr/share/sounds/sf2/TimGM6mb.sf2)
-# gather LIBRARY: copies the libraries it names that neither a desktop nor the bundle has,
-# then what those name; a desktop's library brings its own.
+# gather LIBRARY FOLDER: copies into FOLDER the libraries LIBRARY names that neither a
+# desktop nor the bundle has, then what those name; a desktop's library brings its own.
 gather() {
-    local library=$1 soname path
+    local library=$1 folder=$2 soname path
     for soname in $(readelf -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-        if is_desktop "$soname" || [[ -e $BUNDLE/$soname ]]; then continue; fi
+        if is_desktop "$soname" || [[ -e $BUNDLE/$soname || -e $folder/$soname ]]; then continue; fi
         path=$(ldd "$library" | awk -v name="$soname" '$1 == name && $2 == "=>" {print $3}')
         [[ -f $path ]] || { echo "$library: $soname not found" >&2; exit 1; }
-        cp -L "$path" "$BUNDLE/$soname"
+        cp -L "$path" "$folder/$soname"
         origins+=("$path")
-        gather "$BUNDLE/$soname"
+        gather "$folder/$soname" "$folder"
     done
 }
-for library in "$BUNDLE"/*.so*; do
-    gather "$library"
+# What FluidSynth needs goes into lib/fluidsynth, where only it looks: SDL2 (run path lib/)
+# then loads the desktop's own PulseAudio or ALSA library, never the ones FluidSynth links
+# against but does not play through.
+mkdir -p "$BUNDLE/fluidsynth"
+for library in "$BUNDLE"/libSDL2*.so*; do
+    gather "$library" "$BUNDLE"
 done
-for library in "$BUNDLE"/*.so*; do
+gather "$BUNDLE/libfluidsynth.so.2" "$BUNDLE/fluidsynth"
+for library in "$BUNDLE"/*.so* "$BUNDLE"/fluidsynth/*.so*; do
     strip --strip-unneeded "$library"
     patchelf --set-rpath '$ORIGIN' "$library"
-    if ldd "$library" | grep 'not found'; then echo "$library: a library is missing" >&2; exit 1; fi
     chmod 644 "$library"
+done
+patchelf --set-rpath '$ORIGIN/fluidsynth' "$BUNDLE/libfluidsynth.so.2"
+for library in "$BUNDLE"/*.so* "$BUNDLE"/fluidsynth/*.so*; do
+    if ldd "$library" | grep 'not found'; then echo "$library: a library is missing" >&2; exit 1; fi
 done
 cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$BUNDLE/"
 

@@ -52,8 +52,10 @@ check_linux_libraries() {
     dir=$(mktemp -d) && tar -xzf "$archive" -C "$dir" || return 1
     local -A allowed=()
     for needed in "${DESKTOP_LIBRARIES[@]}"; do allowed[$needed]=1; done
-    for file in "$dir"/lib/*.so*; do allowed[${file##*/}]=1; done
-    for file in "$dir/zembra" "$dir"/lib/*.so*; do
+    local libraries
+    mapfile -t libraries < <(find "$dir/lib" -name '*.so*' -type f)
+    for file in "${libraries[@]}"; do allowed[${file##*/}]=1; done
+    for file in "$dir/zembra" "${libraries[@]}"; do
         for needed in $(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
             [[ -n ${allowed[$needed]:-} ]] && continue
             echo "package: ${file#"$dir"/} needs $needed, which neither lib/ nor every desktop has" >&2
