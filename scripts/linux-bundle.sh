@@ -136,7 +136,7 @@ for library in "$BUNDLE"/*.so* "$BUNDLE"/fluidsynth/*.so*; do
     patchelf --set-rpath '$ORIGIN' "$library"
     chmod 644 "$library"
 done
-patchelf --set-rpath '$ORIGIN/fluidsynth' "$BUNDLE/libfluidsynth.so.2"
+patchelf --set-rpath '$ORIGIN/fluidsynth:$ORIGIN' "$BUNDLE/libfluidsynth.so.2"
 for library in "$BUNDLE"/*.so* "$BUNDLE"/fluidsynth/*.so*; do
     if ldd "$library" | grep 'not found'; then echo "$library: a library is missing" >&2; exit 1; fi
 done

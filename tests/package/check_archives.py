@@ -110,7 +110,7 @@ def check_linux_files(name, files):
             fail(name, f"{entry} is not an x86-64 shared object")
         # what FluidSynth needs lies in lib/fluidsynth, out of SDL2's way: SDL2 loads the
         # desktop's sound library, not the ones FluidSynth links against
-        wanted_path = "$ORIGIN/fluidsynth" if entry == "lib/libfluidsynth.so.2" else "$ORIGIN"
+        wanted_path = "$ORIGIN/fluidsynth:$ORIGIN" if entry == "lib/libfluidsynth.so.2" else "$ORIGIN"
         if run_path(data) != wanted_path:
             fail(name, f"{entry} finds the other libraries through {run_path(data)}, not {wanted_path}")
     if files.get("lib/TimGM6mb.sf2", b"")[8:12] != b"sfbk":
