@@ -1,7 +1,8 @@
 # Release archive of this build, made by CPack (scripts/package.sh runs it for every build):
 #   Varnholt-Launcher-<version>-windows-x86.zip     zembra.exe (32-bit) and the player's guide
 #   Varnholt-Launcher-<version>-windows-x64.zip     the same with the 64-bit exe
-#   Varnholt-Launcher-<version>-linux-x86_64.tar.gz zembra, the guide and the icon as PNG
+#   Varnholt-Launcher-<version>-linux-x86_64.tar.gz zembra, the guide, the icon as PNG, its
+#                                                   desktop entry, and lib/ with the libraries
 # The files sit at the archive's top, so it unpacks straight into the game's folder. No
 # zembra.ini, Fonts or Music: the launcher makes those itself. The version is project()'s.
 
@@ -33,7 +34,12 @@ add_custom_target(player_guide ALL DEPENDS ${_guide_text})
 install(TARGETS zembra RUNTIME DESTINATION .)
 install(FILES ${_guide_text} DESTINATION .)
 if(NOT ZEMBRA_BACKEND STREQUAL "win32")
-    install(FILES ${CMAKE_SOURCE_DIR}/assets/zembra.png DESTINATION .)
+    install(FILES ${CMAKE_SOURCE_DIR}/assets/zembra.png ${CMAKE_SOURCE_DIR}/assets/zembra.desktop DESTINATION .)
+endif()
+# The release build (cmake/linux-release.cmake) carries the libraries a desktop does not
+# promise, with the sound font and their licences, in lib/.
+if(ZEMBRA_BUNDLE_DIR)
+    install(DIRECTORY ${ZEMBRA_BUNDLE_DIR}/ DESTINATION lib USE_SOURCE_PERMISSIONS)
 endif()
 
 set(CPACK_PACKAGE_NAME "Varnholt Launcher")

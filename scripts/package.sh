@@ -2,13 +2,19 @@
 # Builds the release archives with CPack into build/packages (or the folder given):
 #   Varnholt-Launcher-<version>-windows-x86.zip      the 32-bit exe and the player's guide
 #   Varnholt-Launcher-<version>-windows-x64.zip      the 64-bit exe and the guide
-#   Varnholt-Launcher-<version>-linux-x86_64.tar.gz  the Linux program, the guide, the icon
+#   Varnholt-Launcher-<version>-linux-x86_64.tar.gz  the Linux program, the guide, the icon,
+#                                                    its desktop entry and lib/ (the libraries
+#                                                    a desktop does not promise)
 #
 #   bash scripts/package.sh [--no-setup] [OUTPUT_DIR]
 #
 # The archives are reproducible: every entry has the time SOURCE_DATE_EPOCH, by default the
 # last commit's time, and entries come in name order. The version is project()'s in
 # CMakeLists.txt. --no-setup skips scripts/setup.sh (for callers that have run it).
+#
+# The Linux program is built in the Debian 11 root (preset linux-release), and the archive
+# fails here if the program or a library in its lib/ needs a library that is neither in lib/
+# nor on every desktop (scripts/desktop-libraries.txt), or a glibc newer than 2.31.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 REPO=$PWD
@@ -35,9 +41,39 @@ for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
         { echo "package: no libjpeg-turbo for $triple under build/deps: run scripts/setup.sh" >&2; exit 1; }
 done
 
+# What every desktop Linux has, one soname a line.
+mapfile -t DESKTOP_LIBRARIES < <(grep -v '^#' scripts/desktop-libraries.txt)
+NEWEST_GLIBC=2.31
+
+# check_linux_libraries ARCHIVE: every library the program and lib/ need is in lib/ or on
+# every desktop, and no glibc symbol is newer than NEWEST_GLIBC.
+check_linux_libraries() {
+    local archive=$1 dir file needed version faults=0
+    dir=$(mktemp -d) && tar -xzf "$archive" -C "$dir" || return 1
+    local -A allowed=()
+    for needed in "${DESKTOP_LIBRARIES[@]}"; do allowed[$needed]=1; done
+    local libraries
+    mapfile -t libraries < <(find "$dir/lib" -name '*.so*' -type f)
+    for file in "${libraries[@]}"; do allowed[${file##*/}]=1; done
+    for file in "$dir/zembra" "${libraries[@]}"; do
+        for needed in $(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+            [[ -n ${allowed[$needed]:-} ]] && continue
+            echo "package: ${file#"$dir"/} needs $needed, which neither lib/ nor every desktop has" >&2
+            faults=1
+        done
+        for version in $(objdump -T "$file" | grep -o 'GLIBC_[0-9.]*' | sort -u | sed 's/GLIBC_//'); do
+            [[ $(printf '%s\n' "$version" "$NEWEST_GLIBC" | sort -V | tail -n 1) == "$NEWEST_GLIBC" ]] && continue
+            echo "package: ${file#"$dir"/} needs glibc $version, newer than $NEWEST_GLIBC" >&2
+            faults=1
+        done
+    done
+    rm -rf "$dir"
+    return $faults
+}
+
 mkdir -p "$OUT"
 rm -f "$OUT"/Varnholt-Launcher-*
-for preset in win32 win64 linux; do
+for preset in win32 win64 linux-release; do
     printf '\n==== package: %s\n' "$preset"
     [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j2
@@ -45,5 +81,7 @@ for preset in win32 win64 linux; do
     (cd "build/$preset" && cpack -B "$OUT")
 done
 rm -rf "$OUT/_CPack_Packages"
+check_linux_libraries "$OUT"/Varnholt-Launcher-*-linux-x86_64.tar.gz ||
+    { echo "package: the Linux archive needs more than a desktop has" >&2; exit 1; }
 printf '\nRelease archives in %s:\n' "$OUT"
 ls -l "$OUT"

@@ -355,4 +355,6 @@ fi
     done
 } >"$FLAVOURS_FILE"
 log "Windows flavours: $(paste -sd ';' "$FLAVOURS_FILE" | sed 's/;/; /g')"
+# The Debian 11 root the Linux release program is built in, and the bare roots it is tested in.
+bash "$REPO/scripts/setup-linux-roots.sh" || { log "a Debian root of the Linux archive failed (see above)"; exit 1; }
 log "ready"

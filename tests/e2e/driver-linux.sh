@@ -9,14 +9,24 @@
 LINUX_LAUNCHER=${ZEMBRA_LINUX:-$E2E_REPO/build/linux/zembra}
 LINUX_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/linux/e2e-tools}
 LINUX_SOURCES=$E2E_REPO/tests/linux
+# E2E_LINUX_ROOT=bullseye or trixie: the launcher, the stand-in game and the trace library
+# run inside that bare Debian root (scripts/in-linux-root.sh), built by the compiler of the
+# Debian 11 build root so that its older C library runs them too.
+LINUX_ROOT=${E2E_LINUX_ROOT:-}
+if [[ -n $LINUX_ROOT ]]; then
+    # The faces the launcher finds are the root's, not the test desktop's.
+    fc-match() { "$E2E_REPO/scripts/in-linux-root.sh" "$LINUX_ROOT" /usr/bin/fc-match "$@"; }
+fi
 
 drv_prepare() {
-    [[ -x $LINUX_LAUNCHER ]] ||
+    [[ -n ${E2E_RELEASE_ARCHIVE:-} || -x $LINUX_LAUNCHER ]] ||
         { say "no $LINUX_LAUNCHER: build it with cmake --preset linux && cmake --build --preset linux"; return 1; }
+    local compiler=cc
+    [[ -z $LINUX_ROOT ]] || compiler=$E2E_REPO/scripts/linux-build-root/cc
     mkdir -p "$LINUX_TOOLS" || return 1
-    cc -O2 -Wall -Wextra -Werror -o "$LINUX_TOOLS/testgame" \
-        "$E2E_REPO/tests/testgame/testgame.c" "$E2E_REPO/tests/testgame/testgame_posix.c" || return 1
-    cc -O2 -Wall -Wextra -Werror -shared -fPIC -o "$LINUX_TOOLS/launcher_trace.so" \
+    "$compiler" -O2 -Wall -Wextra -Werror -o "$LINUX_TOOLS/testgame" \
+        "$E2E_REPO/tests/testgame/testgame.c" "$E2E_REPO/tests/testgame/testgame_posix.c" -ldl || return 1
+    "$compiler" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$LINUX_TOOLS/launcher_trace.so" \
         "$LINUX_SOURCES/launcher_trace.c" -ldl || return 1
 }
 
@@ -53,8 +63,12 @@ drv_start_launcher() {
     (
         cd "$cwd" || exit 1
         export TESTGAME_LOG=$GAME_LOG TESTGAME_QUIT=$GAME_QUIT TESTGAME_SECONDS=$GAME_SECONDS_MAX
-        export ZEMBRA_TEST_TRACE=$LAUNCHER_TRACE LD_PRELOAD=$LINUX_TOOLS/launcher_trace.so
-        exec "$dir/zembra"
+        export ZEMBRA_TEST_TRACE=$LAUNCHER_TRACE
+        if [[ -n $LINUX_ROOT ]]; then
+            exec "$E2E_REPO/scripts/in-linux-root.sh" "$LINUX_ROOT" \
+                /usr/bin/env LD_PRELOAD="$LINUX_TOOLS/launcher_trace.so" "$dir/zembra"
+        fi
+        LD_PRELOAD=$LINUX_TOOLS/launcher_trace.so exec "$dir/zembra"
     ) >"$LAUNCHER_LOG" 2>&1 &
     LAUNCHER_PID=$!
 }

@@ -6,9 +6,12 @@
 Each archive: its name; exactly the files a player gets, in name order, at the top; every
 time EPOCH, owner 0, modes 755 for the program and 644 for the rest; the right program
 (a 32-bit or 64-bit exe, whose version record carries VERSION; an x86-64 Linux program);
-the guide as text for that system with the version under its title; the icon as the art;
-and every library the Linux program links against comes from a Debian package that the
-guide's install line names.
+the guide as text for that system with the version under its title; the icon as the art.
+The Linux archive also: a desktop entry that starts the program in its own folder, and lib/
+with the libraries it carries (shared objects for x86-64, each finding the others through
+$ORIGIN, as the program finds lib/; FluidSynth's own in lib/fluidsynth), the General MIDI
+sound font, and a licence per part.
+(scripts/package.sh checks what the libraries need from the system.)
 Prints one line per archive; exits 1 at the first fault.
 """
 
@@ -77,30 +80,52 @@ def check_guide(name, data, version, windows):
             fail(name, f"the guide never mentions {word}")
 
 
-def linked_packages(program):
-    """Debian packages of the shared libraries an ELF program names, C library aside."""
+# What lib/ holds besides the libraries: the sound font, and one licence per part
+# (licences/NAME-VERSION.txt).
+BUNDLED_PARTS = ("SDL2", "SDL2_ttf", "SDL2_mixer", "libfluidsynth2", "libglib2.0-0", "timgm6mb-soundfont",
+                 "libjpeg62-turbo")
+BUNDLED_LIBRARIES = ("libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libfluidsynth.so.2")
+
+
+def run_path(elf):
+    """The DT_RUNPATH (or DT_RPATH) of an ELF file, or None."""
     with tempfile.NamedTemporaryFile() as f:
-        f.write(program)
+        f.write(elf)
         f.flush()
         dynamic = subprocess.run(["readelf", "-d", f.name], capture_output=True, text=True, check=True).stdout
-    packages = set()
-    for library in re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", dynamic):
-        owners = subprocess.run(["dpkg", "-S", f"*/{library}"], capture_output=True, text=True).stdout
-        # "name:arch, other:arch: /path"
-        names = {owner.split(":")[0] for line in owners.splitlines() if ": " in line
-                 for owner in line.split(": ")[0].split(", ")}
-        if not names:
-            sys.exit(f"FAIL no installed Debian package holds {library}")
-        packages |= names - {"libc6", "libc6-i386"}
-    return packages
+    found = re.search(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*?)\]", dynamic)
+    return found.group(1) if found else None
 
 
-def check_run_time_packages(name, program, guide):
-    install_line = re.search(r"apt-get install ((?:\\\n|[^\n])+)", guide)
-    named = set(install_line.group(1).replace("\\", " ").split()) if install_line else set()
-    missing = sorted(linked_packages(program) - named)
-    if missing:
-        fail(name, f"the guide's install line lacks {', '.join(missing)}, which the program links against")
+def check_linux_files(name, files):
+    if run_path(files["zembra"]) != "$ORIGIN/lib":
+        fail(name, f"zembra finds its libraries through {run_path(files['zembra'])}, not $ORIGIN/lib")
+    libraries = [entry for entry in files if re.fullmatch(r"lib/(fluidsynth/)?[^/]+\.so[.0-9]*", entry)]
+    for library in BUNDLED_LIBRARIES:
+        if f"lib/{library}" not in libraries:
+            fail(name, f"lib/ has no {library}")
+    for entry in libraries:
+        data = files[entry]
+        if data[:4] != b"\x7fELF" or struct.unpack_from("<HH", data, 16) != (3, 62):
+            fail(name, f"{entry} is not an x86-64 shared object")
+        # what FluidSynth needs lies in lib/fluidsynth, out of SDL2's way: SDL2 loads the
+        # desktop's sound library, not the ones FluidSynth links against
+        wanted_path = "$ORIGIN/fluidsynth:$ORIGIN" if entry == "lib/libfluidsynth.so.2" else "$ORIGIN"
+        if run_path(data) != wanted_path:
+            fail(name, f"{entry} finds the other libraries through {run_path(data)}, not {wanted_path}")
+    if files.get("lib/TimGM6mb.sf2", b"")[8:12] != b"sfbk":
+        fail(name, "lib/TimGM6mb.sf2 is no sound font")
+    licences = [entry for entry in files if entry.startswith("lib/licences/") and files[entry] is not None]
+    for part in BUNDLED_PARTS:
+        if not any(re.fullmatch(rf"lib/licences/{re.escape(part)}-[0-9][^/]*\.txt", entry) for entry in licences):
+            fail(name, f"lib/licences/ has no {part}-VERSION.txt")
+    entry = files["zembra.desktop"].decode("utf-8")
+    keys = dict(line.split("=", 1) for line in entry.splitlines()[1:] if "=" in line)
+    if not entry.startswith("[Desktop Entry]\n") or keys.get("Type") != "Application" or not keys.get("Name"):
+        fail(name, "zembra.desktop is no application entry")
+    # %k is the entry's own path: the program starts in the folder it lies in
+    if "%k" not in keys.get("Exec", "") or "exec ./zembra" not in keys["Exec"]:
+        fail(name, f"zembra.desktop does not start ./zembra in its own folder: Exec={keys.get('Exec')}")
 
 
 def main():
@@ -121,16 +146,19 @@ def main():
         entries = (read_zip if system == "windows" else read_tar)(folder / name)
         program = "zembra.exe" if system == "windows" else "zembra"
         names = [e[0] for e in entries]
-        wanted = sorted(["player-guide.txt", program] + (["zembra.png"] if system == "linux" else []))
-        if names != wanted:
-            fail(name, f"entries {names}, expected {wanted} in this order")
+        top = [n for n in names if "/" not in n]
+        wanted = sorted(["player-guide.txt", program] +
+                        (["lib", "zembra.desktop", "zembra.png"] if system == "linux" else []))
+        if top != wanted or names != sorted(names):
+            fail(name, f"entries {names}: expected {wanted} at the top, everything in name order")
         files = {}
         for entry, stamp, owner, mode, data in entries:
             if stamp != (zip_time if system == "windows" else epoch):
                 fail(name, f"{entry} has the time {stamp}, not SOURCE_DATE_EPOCH {epoch}")
             if owner not in (None, (0, 0)):
                 fail(name, f"{entry} belongs to {owner}, not 0:0")
-            if mode != (0o755 if entry == program else 0o644):
+            executable = entry == program or data is None  # the program and folders
+            if mode != (0o755 if executable else 0o644):
                 fail(name, f"{entry} has mode {oct(mode)}")
             files[entry] = data
         if system == "windows":
@@ -145,7 +173,7 @@ def main():
                 fail(name, "zembra is not an x86-64 Linux program")
             if files["zembra.png"] != icon:
                 fail(name, "zembra.png is not assets/zembra.png")
-            check_run_time_packages(name, data, files["player-guide.txt"].decode("utf-8"))
+            check_linux_files(name, files)
         check_guide(name, files["player-guide.txt"], version, system == "windows")
         print(f"ok {name}: {', '.join(names)}")
 

@@ -16,10 +16,12 @@
 #include <memory>
 #include <optional>
 
+#include "platform/os.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_mixer_library.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/unix/letter_case.h"
+#include "platform/unix/unix_path.h"
 
 namespace sdl {
 
@@ -35,13 +37,17 @@ const std::string& AudioError(const MixerLibrary& mixer) {
     std::string& error = media.audioError;
     if (media.audioTried) return error;
     media.audioTried = true;
-    // MIDI goes through FluidSynth, which needs a General MIDI sound font.
+    // MIDI goes through FluidSynth, which needs a General MIDI sound font: the one the
+    // release archive carries in lib/ next to the program, else one the system has.
     if (!std::getenv("SDL_SOUNDFONTS")) {
-        for (const char* font : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                                 "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+        const std::string program = UnixPath(os::ExecutablePath());
+        const std::string bundled = program.substr(0, program.rfind('/') + 1) + "lib/TimGM6mb.sf2";
+        for (const std::string& font : {bundled, std::string("/usr/share/sounds/sf2/TimGM6mb.sf2"),
+                                        std::string("/usr/share/sounds/sf2/default-GM.sf2"),
+                                        std::string("/usr/share/sounds/sf2/FluidR3_GM.sf2")}) {
             struct stat info {};
-            if (stat(font, &info) == 0) {
-                mixer.SetSoundFonts(font);
+            if (stat(font.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                mixer.SetSoundFonts(font.c_str());
                 break;
             }
         }

@@ -7,8 +7,12 @@
 // their names), posix_spawn into the game's folder with nothing of ours inherited, the
 // registered fonts passed on (game_fonts.h), and a Windows program started through wine.
 // Not implemented: a time-out for the wait. Depends on POSIX posix_spawn; beyond POSIX,
-// glibc's posix_spawn_file_actions_addchdir_np and posix_spawn_file_actions_addclosefrom_np.
+// glibc's posix_spawn_file_actions_addchdir_np (2.29), and its
+// posix_spawn_file_actions_addclosefrom_np (2.34) where the C library has it, else Linux's
+// /proc/self/fd.
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -85,6 +90,34 @@ std::string ResolveProgram(const std::string& program, const std::string& cwd) {
 
 os::ProcessStart Failure(const std::string& reason) { return {false, reason, {}}; }
 
+// Closes every descriptor from 3 on in the game. glibc 2.34 and later do it in the child
+// (posix_spawn_file_actions_addclosefrom_np, looked up at run time, since the release build
+// also runs on glibc 2.31); before that each open one is marked close-on-exec here.
+void CloseOursInGame(posix_spawn_file_actions_t& actions) {
+    using CloseFrom = int (*)(posix_spawn_file_actions_t*, int);
+    static const auto closeFrom =
+        reinterpret_cast<CloseFrom>(dlsym(RTLD_DEFAULT, "posix_spawn_file_actions_addclosefrom_np"));
+    if (closeFrom) {
+        closeFrom(&actions, 3);
+        return;
+    }
+    auto markCloseOnExec = [](int fd) {
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    };
+    DIR* open = opendir("/proc/self/fd");
+    if (!open) {  // no /proc: every possible descriptor
+        const long last = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+        for (int fd = 3; fd < last; ++fd) markCloseOnExec(fd);
+        return;
+    }
+    while (const dirent* entry = readdir(open)) {
+        const int fd = std::atoi(entry->d_name);  // 0 for "." and ".."
+        if (fd >= 3 && fd != dirfd(open)) markCloseOnExec(fd);
+    }
+    closedir(open);
+}
+
 }  // namespace
 
 namespace os {
@@ -133,7 +166,7 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     posix_spawnattr_init(&attributes);
     if (workingDirectory) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     // Nothing of ours is inherited: no settings file, no X connection, no sound device.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    CloseOursInGame(actions);
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
