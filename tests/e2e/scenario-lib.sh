@@ -4,9 +4,9 @@
 # screenshots, pixels) and the sound sink. Sourced by run-scenario.sh before
 # the driver; the driver may replace any of these.
 #
-# The display, sound and timing parts come from scripts/e2e-env.sh; E2E_TMP
-# (a private temporary folder), DISPLAY and PULSE_SERVER are set once the
-# driver's drv_start_env has run.
+# The display, sound and timing parts come from scripts/e2e-env.sh (the sourcing
+# script calls e2e_init); E2E_TMP (a private temporary folder), DISPLAY and
+# PULSE_SERVER are set once the driver's drv_start_env has run.
 
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/e2e-env.sh
