@@ -73,9 +73,8 @@ ms_since() { echo $(($(e2e_now_ms) - $1)); }
 # The game appends a record per start to GAME_LOG and runs until GAME_QUIT
 # exists (or GAME_SECONDS_MAX have passed, so a lost test cannot hang).
 
-GAME_SECONDS_MAX=$((60 * E2E_WAIT_SCALE))
-
 game_files_init() {
+    GAME_SECONDS_MAX=$((60 * E2E_WAIT_SCALE))
     GAME_LOG=$E2E_TMP/game.log
     GAME_QUIT=$E2E_TMP/game.quit
     rm -f "$GAME_LOG" "$GAME_QUIT"
