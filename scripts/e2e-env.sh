@@ -43,7 +43,10 @@ e2e_init() {
     # made with localedef, found through LOCPATH), or it cannot name files beyond ASCII.
     export LC_ALL=${E2E_LOCALE:-C.UTF-8}
 
-    E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-$(flavour_ready_list | head -n 1)}
+    if [[ -z ${E2E_WINE_FLAVOUR:-} ]]; then
+        E2E_WINE_FLAVOUR=$(flavour_ready_list)
+        E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR%%$'\n'*}
+    fi
     E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-win64}
     E2E_MINGW_TRIPLE=$(flavour_mingw_triple "$E2E_WINE_FLAVOUR" 2>/dev/null) || {
         e2e_log "E2E_WINE_FLAVOUR must be win32 or win64, not $E2E_WINE_FLAVOUR"
