@@ -71,7 +71,9 @@ done
 # with the music off and counts the presses it sees, so the key is pressed once it runs.
 cpu_percent() { # DIR SECONDS [music]
     local dir=$1 seconds=$2 music=${3:-} log=$E2E_TMP/cpu.log used_ns
-    export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=$((seconds + 3))
+    # the game, and so the launcher, outlast the measurement, whose clock readings start
+    # python (a second or more on a busy machine)
+    export TESTGAME_LOG=$dir/game.log TESTGAME_SECONDS=$((seconds + 10))
     (cd "$dir" && exec ./zembra) 2>"$log" &
     MEASURED_PID=$!
     e2e_poll 10 test -s "$dir/game.log"
@@ -82,7 +84,7 @@ cpu_percent() { # DIR SECONDS [music]
     sleep 1
     used_ns=$(bench_cpu_ns "$seconds" "$MEASURED_PID")
     bench_peak_kb "$MEASURED_PID" >"$E2E_TMP/cpu-peak-kb"
-    e2e_poll $((seconds + 10)) e2e_pid_gone "$MEASURED_PID" || e2e_stop_pid "$MEASURED_PID"
+    e2e_poll $((seconds + 15)) e2e_pid_gone "$MEASURED_PID" || e2e_stop_pid "$MEASURED_PID"
     awk -v ns="$used_ns" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * ns / 1e9 / s}'
 }
 quiet=$(new_folder cpu-quiet)
