@@ -15,17 +15,24 @@
 #   bench_start STAGE DIR CMD...        starts CMD in DIR, times its first frame:
 #                                       BENCH_PID, BENCH_FRAME_MS
 #   bench_sample SECONDS                at SECONDS after the start: BENCH_PEAK_KB
-#                                       (VmHWM) and BENCH_CPU_MS (user + system)
+#                                       (VmHWM) and BENCH_CPU_MS (its CPU clock)
 #   bench_stop                          ends the program
 #   bench_by_turns ROUNDS               program i (stages[i], dirs[i], commands[i]) started,
 #                                       sampled at 2 s and stopped, by turns over ROUNDS
 #                                       rounds: its figures, a space-separated list each,
 #                                       in frame_ms[i], peak_kb[i], cpu_ms[i]
+#   bench_median                        the median of the numbers on stdin, one a line
+#                                       (the mean of the two middle ones, whole; n/a for none)
 #   bench_median_of "N N N"             the median of such a list
+#   bench_peak_kb PID                   its peak resident memory so far (VmHWM)
 #   bench_playing, bench_silent         whether any stream plays into the sound server
 #   bench_cpu_ns SECONDS PID...         the CPU nanoseconds each PID uses in the next
 #                                       SECONDS, a line each, threads that end meanwhile
 #                                       included (0 for a PID that is gone)
+#   bench_process_cpu_ns PID...         the CPU nanoseconds each PID has used so far
+#
+# Every benchmark reads CPU time from the process's CPU clock and takes medians here, so
+# the Linux and the Windows tables compare. The sourcing script calls e2e_init.
 
 BENCH_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/e2e-env.sh
@@ -112,7 +119,10 @@ bench_cpu_ns() {
 bench_playing() { pactl list short sink-inputs | grep -q .; }
 bench_silent() { ! bench_playing; }
 
-bench_median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+bench_median() {
+    sort -n | awk '{v[NR] = $1}
+        END {if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2)}'
+}
 bench_median_of() { tr ' ' '\n' <<<"$1" | grep . | bench_median; }
 bench_ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
 
@@ -141,14 +151,14 @@ bench_start() {
     BENCH_FRAME_MS=$((reached - BENCH_STARTED_MS))
 }
 
+bench_peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+
 bench_sample() {
-    local due hz ticks
+    local due
     due=$((BENCH_STARTED_MS + $(e2e_seconds_to_ms "$1")))
     while (($(e2e_now_ms) < due)); do sleep 0.01; done
-    hz=$(getconf CLK_TCK)
-    ticks=$(awk '{print $14 + $15}' "/proc/$BENCH_PID/stat")
-    BENCH_CPU_MS=$((ticks * 1000 / hz))
-    BENCH_PEAK_KB=$(awk '/^VmHWM:/ {print $2}' "/proc/$BENCH_PID/status")
+    BENCH_CPU_MS=$(($(bench_process_cpu_ns "$BENCH_PID") / 1000000))
+    BENCH_PEAK_KB=$(bench_peak_kb "$BENCH_PID")
 }
 
 bench_stop() {

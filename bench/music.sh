@@ -12,6 +12,7 @@ SECONDS_PLAYED=${2:-10}
 
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+e2e_init
 bench_packages mpg123 sox libsox-fmt-mp3 xdotool
 bench_build zembra linux_testgame
 trap bench_cleanup EXIT

@@ -6,7 +6,7 @@
 #   Debian's chocolate-doom setup program (chocolate-setup), a game launcher on SDL2
 # For each, by turns over ROUNDS rounds (medians): the first frame, from the process's
 # start to its first painted pixels on screen (bench/screen_wait.c); the peak resident
-# memory (VmHWM) and the CPU time (user + system), both taken 2 s after the start.
+# memory (VmHWM) and the CPU time (the process's CPU clock), both taken 2 s after the start.
 #
 #   bench/peers.sh [ROUNDS]     default 7; installs the Debian packages it needs
 #                               (as root) and builds what it runs
@@ -20,6 +20,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libsdl2-dev libsdl2-ttf-
     xvfb openbox x11-xserver-utils x11-utils imagemagick python3-pil pulseaudio dbus)
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+e2e_init
 bench_packages "${packages[@]}"
 bench_build zembra
 bench_tools "$OUT"

@@ -18,6 +18,7 @@ FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+e2e_init
 bench_packages fonts-dejavu-core sox libsox-fmt-mp3
 bench_build zembra
 bench_tools "$OUT"

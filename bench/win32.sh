@@ -31,6 +31,7 @@ set -uo pipefail
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=bench/bench-lib.sh
 source "$REPO/bench/bench-lib.sh"
+e2e_init
 # shellcheck source=scripts/e2e-checks.sh
 source "$REPO/scripts/e2e-checks.sh"
 
@@ -83,8 +84,6 @@ EOF
 )
 [[ -n $ROOT_STAGE ]] || die "could not read the art"
 
-median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR+1)/2]; else print int((v[NR/2]+v[NR/2+1])/2)}'; }
-
 mtime_ms() { /usr/bin/python3 -c 'import os,sys; print(os.stat(sys.argv[1]).st_mtime_ns // 1000000)' "$1"; }
 
 # timed_start OUTFILE STAGE... -- PROGRAM ARGS...: starts the watcher, waits
@@ -122,7 +121,7 @@ for ((run = 1; run <= RUNS; run++)); do
     timed_start "$E2E_TMP/wait.out" "$MINIMAL_STAGE" -- "$OUT/minimal_$E2E_WINE_FLAVOUR.exe"
     if wait "$WAIT_PID"; then
         echo $(($(stage_ms "$E2E_TMP/wait.out" 2) - START_MS)) >>"$E2E_TMP/minimal.ms"
-        awk '/VmHWM/ {print $2}' "/proc/$PROG_PID/status" >>"$E2E_TMP/minimal.hwm" 2>/dev/null
+        bench_peak_kb "$PROG_PID" >>"$E2E_TMP/minimal.hwm" 2>/dev/null
     else
         note "run $run: the minimal window was not seen"
     fi
@@ -138,7 +137,7 @@ for ((run = 1; run <= RUNS; run++)); do
         frame=$(stage_ms "$E2E_TMP/wait.out" 2)
         tick=$(stage_ms "$E2E_TMP/wait.out" 3)
         echo $((frame - START_MS)) >>"$E2E_TMP/launcher.ms"
-        awk '/VmHWM/ {print $2}' "/proc/$PROG_PID/status" >>"$E2E_TMP/launcher.hwm" 2>/dev/null
+        bench_peak_kb "$PROG_PID" >>"$E2E_TMP/launcher.hwm" 2>/dev/null
         if e2e_poll 10 test -s "$log"; then
             game=$(mtime_ms "$log")
             echo $((game - frame)) >>"$E2E_TMP/frame-to-game.ms"
@@ -153,12 +152,12 @@ for ((run = 1; run <= RUNS; run++)); do
     unset TESTGAME_LOG TESTGAME_SECONDS
 done
 
-MINIMAL_MS=$(median <"$E2E_TMP/minimal.ms")
-LAUNCHER_MS=$(median <"$E2E_TMP/launcher.ms")
-FRAME_TO_GAME=$(median <"$E2E_TMP/frame-to-game.ms")
-TICK_TO_GAME=$(median <"$E2E_TMP/tick-to-game.ms")
-MINIMAL_HWM=$(median <"$E2E_TMP/minimal.hwm")
-COUNTDOWN_HWM=$(median <"$E2E_TMP/launcher.hwm")
+MINIMAL_MS=$(bench_median <"$E2E_TMP/minimal.ms")
+LAUNCHER_MS=$(bench_median <"$E2E_TMP/launcher.ms")
+FRAME_TO_GAME=$(bench_median <"$E2E_TMP/frame-to-game.ms")
+TICK_TO_GAME=$(bench_median <"$E2E_TMP/tick-to-game.ms")
+MINIMAL_HWM=$(bench_median <"$E2E_TMP/minimal.hwm")
+COUNTDOWN_HWM=$(bench_median <"$E2E_TMP/launcher.hwm")
 
 # ---- CPU while the game runs ------------------------------------------------
 
@@ -232,7 +231,7 @@ e2e_poll 5 test "$(launcher_streams)" -ge 1 || note "no sound stream from the la
 sleep 1
 measure ON "$LAUNCHER_PID"
 STREAMS_ON=$(launcher_streams)
-PLAYING_HWM=$(awk '/VmHWM/ {print $2}' "/proc/$LAUNCHER_PID/status")
+PLAYING_HWM=$(bench_peak_kb "$LAUNCHER_PID")
 set_scroll_lock off
 end_game_and_launcher
 
@@ -255,7 +254,7 @@ echo "host: $HOST_KIND"
 printf '%-46s %14s   %s\n' "measure" "value" "against"
 printf '%-46s %14s   %s\n' "first frame, launcher" "$LAUNCHER_MS ms" \
     "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.30x)"
-read -r TICK_MS NOMINAL_MS < <(e2e_countdown_ms)
+read -r TICK_MS NOMINAL_MS < <(e2e_countdown_ms "$REPO/build/$E2E_WINE_FLAVOUR")
 printf '%-46s %14s   %s\n' "first frame to game start" "$FRAME_TO_GAME ms" "nominal $NOMINAL_MS ms"
 printf '%-46s %14s   %s\n' "first strip tick to game start, + 1 tick" "$((TICK_TO_GAME + TICK_MS)) ms" \
     "nominal $NOMINAL_MS ms: $(awk -v m=$((TICK_TO_GAME + TICK_MS)) -v n="$NOMINAL_MS" 'BEGIN {printf "%+.1f %%", (m - n) * 100 / n}') (aim within 2 %)"

@@ -1,8 +1,10 @@
 # shellcheck shell=bash
 # End-to-end test desktop: Xvfb + openbox, a PulseAudio null sink and a
-# private wine prefix with its own persistent wineserver.
+# private wine prefix with its own persistent wineserver. Sourcing defines
+# functions and E2E_REPO; e2e_init sets the environment.
 #
 #   source scripts/e2e-env.sh
+#   e2e_init                       # the flavour, locale and waits below; exports them
 #   trap e2e_cleanup EXIT
 #   trap 'exit 130' INT TERM       # so an interrupted test cleans up too
 #   e2e_start                      # the e2e_start_* steps below, in order
@@ -11,7 +13,8 @@
 #   e2e_screenshot "$E2E_TMP/shot.png"; e2e_pixel "$E2E_TMP/shot.png" 10 20  # -> r,g,b
 #
 # Also: e2e_winpath UNIXPATH (-> Z:\...), wait_for_file PATH [TIMEOUT],
-# e2e_poll SECONDS CMD..., e2e_now_ms, e2e_build_testgame (-> testgame.exe).
+# e2e_poll SECONDS CMD..., e2e_now_ms, e2e_build_testgame (-> testgame.exe),
+# e2e_countdown_ms BUILD_DIR (-> "50 3850").
 # Every function returns non-zero (with a message on stderr) on failure;
 # all work under set -e. After e2e_start these are exported: DISPLAY,
 # WINEPREFIX, WINEARCH, WINEDEBUG (default -all), WINEDLLOVERRIDES,
@@ -23,61 +26,55 @@
 # exe under wine64). By default the first one setup found this host can run, win32 first.
 # It picks the exe (build/FLAVOUR/zembra.exe), the prefix template, WINEARCH, the wine
 # loader that "wine" runs, and the mingw target the test programs are built for
-# (E2E_MINGW_TRIPLE, E2E_MINGW_TOOLCHAIN).
+# (E2E_MINGW_TRIPLE, E2E_MINGW_TOOLCHAIN). What each flavour needs is in
+# scripts/windows-flavours.sh.
 
 E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
+# shellcheck source=scripts/windows-flavours.sh
+source "$E2E_REPO/scripts/windows-flavours.sh"
 
-# A player's desktop with a Western Windows (English, German, French): wine takes its
-# ANSI code page from the locale, and C.UTF-8, on every Debian system, gives en-US with
-# Windows-1252, where the ANSI calls cannot spell a Cyrillic name. E2E_LOCALE picks
-# another: ru_RU.UTF-8 gives Windows-1251, but wine then needs that locale installed (or
-# made with localedef, found through LOCPATH), or it cannot name files beyond ASCII.
-export LC_ALL=${E2E_LOCALE:-C.UTF-8}
+# Picks the Windows flavour, puts its wine first on PATH, sets the locale and how long
+# waits last, and exports them; clears what e2e_start starts. Fails on an unknown flavour.
+e2e_init() {
+    # A player's desktop with a Western Windows (English, German, French): wine takes its
+    # ANSI code page from the locale, and C.UTF-8, on every Debian system, gives en-US with
+    # Windows-1252, where the ANSI calls cannot spell a Cyrillic name. E2E_LOCALE picks
+    # another: ru_RU.UTF-8 gives Windows-1251, but wine then needs that locale installed (or
+    # made with localedef, found through LOCPATH), or it cannot name files beyond ASCII.
+    export LC_ALL=${E2E_LOCALE:-C.UTF-8}
 
-# The Windows flavours setup made ready here, one a line, win32 first.
-e2e_ready_flavours() {
-    sed -n 's/^\(win[0-9]*\) ready\( (.*)\)\?$/\1/p' "$E2E_REPO/build/deps/windows-flavours" 2>/dev/null
+    if [[ -z ${E2E_WINE_FLAVOUR:-} ]]; then
+        E2E_WINE_FLAVOUR=$(flavour_ready_list)
+        E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR%%$'\n'*}
+    fi
+    E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-win64}
+    E2E_MINGW_TRIPLE=$(flavour_mingw_triple "$E2E_WINE_FLAVOUR" 2>/dev/null) || {
+        e2e_log "E2E_WINE_FLAVOUR must be win32 or win64, not $E2E_WINE_FLAVOUR"
+        return 2
+    }
+    E2E_MINGW_TOOLCHAIN=$(flavour_mingw_toolchain "$E2E_WINE_FLAVOUR")
+    flavour_wine_first "$E2E_WINE_FLAVOUR"
+    # Emulated, a program starts and reacts several times slower (its splash shows 5 to 6 s
+    # after its start instead of 0.3 s): every wait (e2e_poll, e2e_wait_window) lasts
+    # E2E_WAIT_SCALE times as long. What is checked stays the same.
+    if [[ -z ${E2E_WAIT_SCALE:-} ]]; then
+        E2E_WAIT_SCALE=1
+        e2e_wine_emulated && E2E_WAIT_SCALE=4
+    fi
+    export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN E2E_WAIT_SCALE PATH
+    E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$(flavour_template "$E2E_WINE_FLAVOUR")}
+
+    E2E_TMP=
+    E2E_XVFB_PID=
+    E2E_WM_PID=
+    E2E_PULSE_PID=
+    E2E_WINESERVER_STARTED=
+    # shellcheck disable=SC2034  # read by the tests
+    E2E_WINE_PID=
 }
-
-E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-$(e2e_ready_flavours | head -n 1)}
-E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-win64}
-case $E2E_WINE_FLAVOUR in
-win32) E2E_MINGW_TRIPLE=i686-w64-mingw32 E2E_MINGW_TOOLCHAIN=$E2E_REPO/cmake/mingw-i686.cmake ;;
-win64) E2E_MINGW_TRIPLE=x86_64-w64-mingw32 E2E_MINGW_TOOLCHAIN=$E2E_REPO/cmake/mingw-x86_64.cmake ;;
-*)
-    printf 'e2e: E2E_WINE_FLAVOUR must be win32 or win64, not %s\n' "$E2E_WINE_FLAVOUR" >&2
-    return 2 2>/dev/null || exit 2
-    ;;
-esac
-# The flavour's "wine" (and "wineserver"): scripts/wine32 runs wine32 on either kind of host,
-# scripts/wine64 skips Debian's wrapper, which tries the 32-bit loader first.
-E2E_WINE_BIN=$E2E_REPO/scripts/wine${E2E_WINE_FLAVOUR#win}
-[[ :$PATH: == *":$E2E_WINE_BIN:"* ]] || PATH=$E2E_WINE_BIN:$PATH
 
 # Does the flavour's wine run emulated (wine32 under qemu-user, see scripts/setup.sh)?
-e2e_wine_emulated() {
-    local how=
-    [[ $E2E_WINE_FLAVOUR == win32 ]] && read -r how 2>/dev/null <"$E2E_REPO/build/deps/win32-runs"
-    [[ $how == emulated* ]]
-}
-# Emulated, a program starts and reacts several times slower (its splash shows 5 to 6 s
-# after its start instead of 0.3 s): every wait (e2e_poll, e2e_wait_window) lasts E2E_WAIT_SCALE times as
-# long. What is checked stays the same.
-if [[ -z ${E2E_WAIT_SCALE:-} ]]; then
-    E2E_WAIT_SCALE=1
-    e2e_wine_emulated && E2E_WAIT_SCALE=4
-fi
-export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN E2E_WAIT_SCALE PATH
-E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$E2E_REPO/build/deps/wineprefix-$E2E_WINE_FLAVOUR}
-
-E2E_TMP=
-E2E_XVFB_PID=
-E2E_WM_PID=
-E2E_PULSE_PID=
-E2E_WINESERVER_STARTED=
-# shellcheck disable=SC2034  # read by the tests
-E2E_WINE_PID=
+e2e_wine_emulated() { flavour_emulated "$E2E_WINE_FLAVOUR"; }
 
 e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
 
@@ -87,13 +84,13 @@ e2e_now_ms() {
     printf '%s\n' $((us / 1000))
 }
 
-# The countdown's numbers as the launcher has them (src/core/countdown.h): one tick's
-# milliseconds, and the whole countdown's (its ticks times a tick), "50 3850".
+# The countdown's numbers as the program built in BUILD_DIR has them: one tick's
+# milliseconds and the whole countdown's, "50 3850" (the build writes them, see
+# cmake/CountdownFigures.cmake).
 e2e_countdown_ms() {
-    awk '{ sub(/;.*/, "") }
-        / TickMs = / { tick = $NF } / Step = / { step = $NF } / Full = / { full = $NF }
-        END { if (!tick || !step) exit 1; print tick, int((full + step - 1) / step) * tick }' \
-        "$E2E_REPO/src/core/countdown.h"
+    local figures=$1/countdown-figures
+    [[ -s $figures ]] || { e2e_log "no $figures: build that preset first"; return 1; }
+    printf '%s\n' "$(<"$figures")"
 }
 
 # "1.5" -> 1500
@@ -129,7 +126,7 @@ e2e_start_x() {
     local fdfile=$E2E_TMP/displayfd
     : >"$fdfile"
     # -noreset: settings made by xset/xmodmap survive the last client leaving
-    Xvfb -displayfd 3 -noreset -ac -nolisten tcp -screen 0 "$E2E_SCREEN" \
+    Xvfb -displayfd 3 -noreset -ac -nolisten tcp -screen 0 "${E2E_SCREEN:-1024x768x24}" \
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     disown "$E2E_XVFB_PID"
@@ -193,25 +190,17 @@ e2e_winpath() {
     printf 'Z:%s\n' "${p//\//\\}"
 }
 
-# The wine.inf of the flavour's wine: the i386 root's where wine32 runs emulated in it.
-e2e_wine_inf() {
-    e2e_wine_emulated && printf '%s' "$E2E_REPO/build/deps/i386-root"
-    printf '%s\n' /usr/share/wine/wine.inf
-}
-
 # A private prefix made from the template. The read-only PE and NLS files
 # are hard links (the template is 600 MB, a full copy costs over a second);
 # everything wine or a test may rewrite in place is a real copy.
 e2e_new_prefix() {
     e2e_make_tmp || return 1
-    local dst=$E2E_TMP/prefix inf_time
+    local dst=$E2E_TMP/prefix
     if [[ ! -f $E2E_WINE_TEMPLATE/.template-complete ]]; then
         e2e_log "no $E2E_WINE_FLAVOUR wine prefix template at $E2E_WINE_TEMPLATE: run scripts/setup.sh (see build/deps/windows-flavours)"
         return 1
     fi
-    # A newer wine would update the prefix in place, through the hard links.
-    inf_time=$(stat -c %Y "$(e2e_wine_inf)" 2>/dev/null || true)
-    if [[ -n $inf_time && $inf_time != "$(head -c 64 "$E2E_WINE_TEMPLATE/.update-timestamp" | tr -dc 0-9)" ]]; then
+    if ! flavour_template_current "$E2E_WINE_FLAVOUR" "$E2E_WINE_TEMPLATE"; then
         e2e_log "wine changed since the prefix template was made: run scripts/setup.sh"
         return 1
     fi
@@ -224,9 +213,7 @@ e2e_new_prefix() {
     done < <(find "$dst" -type f -links +1 -regextype posix-extended \
         ! -iregex '.*/drive_c/.*\.(dll|exe|sys|drv|vxd|ocx|cpl|acm|tlb|nls|ds|ax|mod|com|msstyles|icm)' \
         -print0)
-    export WINEPREFIX=$dst WINEARCH=$E2E_WINE_FLAVOUR
-    export WINEDEBUG=${WINEDEBUG:--all}
-    export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+    flavour_use_prefix "$E2E_WINE_FLAVOUR" "$dst"
 }
 
 # A persistent server: each wine program then starts in a few ms.
@@ -343,9 +330,7 @@ e2e_stop_pid() {
 e2e_cleanup() {
     local status=$? server_dir=
     if [[ -n $E2E_WINESERVER_STARTED ]]; then
-        # the prefix records the name of wine's socket directory under $TMPDIR
-        [[ -f $E2E_WINESERVER_STARTED/wineserver ]] &&
-            server_dir=${TMPDIR:-/tmp}/$(tr -dc 'A-Za-z0-9_.-' <"$E2E_WINESERVER_STARTED/wineserver")
+        server_dir=$(wine_server_dir "$E2E_WINESERVER_STARTED") || server_dir=
         # fails harmlessly when the server is gone already
         WINEPREFIX=$E2E_WINESERVER_STARTED wineserver -k 2>/dev/null || true
         WINEPREFIX=$E2E_WINESERVER_STARTED timeout 5 wineserver -w 2>/dev/null ||
@@ -366,6 +351,6 @@ e2e_cleanup() {
         fi
         E2E_TMP=
     fi
-    [[ $server_dir == */wine-* ]] && rm -rf "$server_dir"
+    [[ -z $server_dir ]] || remove_wine_server_dir "$server_dir"
     return "$status"
 }

@@ -36,9 +36,11 @@ export SOURCE_DATE_EPOCH
 
 # Both exes are built on any host (running them is another matter), given the libjpeg-turbo
 # that setup builds for each.
-for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
-    [[ -f build/deps/libjpeg-$triple/lib/libjpeg.a ]] ||
-        { echo "package: no libjpeg-turbo for $triple under build/deps: run scripts/setup.sh" >&2; exit 1; }
+# shellcheck source=scripts/windows-flavours.sh
+source scripts/windows-flavours.sh
+for flavour in $(flavour_names); do
+    [[ -f $(flavour_libjpeg "$flavour")/lib/libjpeg.a ]] ||
+        { echo "package: no libjpeg-turbo for $(flavour_mingw_triple "$flavour") under build/deps: run scripts/setup.sh" >&2; exit 1; }
 done
 
 # What every desktop Linux has, one soname a line.

@@ -26,8 +26,9 @@ sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 0.4 pluck C4 synth 0.4 pluc
     fade 0 1.2 0.3 2>/dev/null || sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 1.2 sine 440 fade 0 1.2 0.3
 
 source scripts/e2e-env.sh
+e2e_init
 if [[ $platform == windows ]]; then
-    if [[ -z $(e2e_ready_flavours) ]]; then
+    if [[ -z $(flavour_ready_list) ]]; then
         echo "No Windows flavour runs on this host (build/deps/windows-flavours):" >&2
         cat build/deps/windows-flavours >&2
         exit 1

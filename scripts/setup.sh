@@ -22,6 +22,8 @@ set -euo pipefail
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
 FLAVOURS_FILE=$DEPS/windows-flavours
+# shellcheck source=scripts/windows-flavours.sh
+source "$REPO/scripts/windows-flavours.sh"
 
 export DEBIAN_FRONTEND=noninteractive
 
@@ -51,10 +53,12 @@ WINDOWS32_PACKAGES=(
 
 log() { printf 'setup: %s\n' "$*" >&2; }
 
-if [[ $(id -u) -ne 0 ]]; then
-    log "must run as root"
-    exit 1
-fi
+require_root() {
+    if [[ $(id -u) -ne 0 ]]; then
+        log "must run as root"
+        exit 1
+    fi
+}
 
 wait_for_dpkg_lock() {
     local said=
@@ -141,46 +145,52 @@ fail_flavour() { # FLAVOUR WHAT_FAILED
 # 64-bit code only (scripts/setup-i386-root.sh makes it run; scripts/wine32 reads this from
 # build/deps/win32-runs).
 win32_runs=
-if [[ ${ZEMBRA_NO_32BIT:-} == 1 ]]; then
-    skip_flavour win32 "ZEMBRA_NO_32BIT=1 (the 32-bit exe left unrun)"
-else
-    win32_runs=$(how_32bit_code_runs)
-    [[ $win32_runs == native ]] || win32_runs="emulated: qemu-user"
-    log "win32 runs ($win32_runs)"
-fi
+find_how_win32_runs() {
+    if [[ ${ZEMBRA_NO_32BIT:-} == 1 ]]; then
+        skip_flavour win32 "ZEMBRA_NO_32BIT=1 (the 32-bit exe left unrun)"
+    else
+        win32_runs=$(how_32bit_code_runs)
+        [[ $win32_runs == native ]] || win32_runs="emulated: qemu-user"
+        log "win32 runs ($win32_runs)"
+    fi
+}
 want_win32() { [[ -z ${flavour_status[win32]:-} ]]; }
 win32_emulated() { [[ $win32_runs == emulated* ]]; }
 
 # ---- Debian packages -------------------------------------------------------
 
-install_missing "${PACKAGES[@]}"
+install_packages() {
+    install_missing "${PACKAGES[@]}"
 
-if ! install_missing "${WINDOWS_PACKAGES[@]}"; then
-    fail_flavour win64 "installing the mingw and wine64 packages failed"
-    fail_flavour win32 "installing the mingw and wine64 packages failed"
-fi
-if want_win32 && win32_emulated; then
-    install_missing debootstrap ||
-        fail_flavour win32 "installing debootstrap failed"
-elif want_win32; then
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-        log "adding the i386 architecture"
-        dpkg --add-architecture i386
-        apt_updated=
+    if ! install_missing "${WINDOWS_PACKAGES[@]}"; then
+        fail_flavour win64 "installing the mingw and wine64 packages failed"
+        fail_flavour win32 "installing the mingw and wine64 packages failed"
     fi
-    install_missing "${WINDOWS32_PACKAGES[@]}" ||
-        fail_flavour win32 "installing wine32 and the i386 gstreamer plugins failed"
-fi
+    if want_win32 && win32_emulated; then
+        install_missing debootstrap ||
+            fail_flavour win32 "installing debootstrap failed"
+    elif want_win32; then
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            log "adding the i386 architecture"
+            dpkg --add-architecture i386
+            apt_updated=
+        fi
+        install_missing "${WINDOWS32_PACKAGES[@]}" ||
+            fail_flavour win32 "installing wine32 and the i386 gstreamer plugins failed"
+    fi
+}
 
 # ---- .gitignore ------------------------------------------------------------
 
-if ! grep -qxF 'build/' "$REPO/.gitignore" 2>/dev/null; then
-    # keep an unterminated last line intact
-    if [[ -s $REPO/.gitignore && -n $(tail -c1 "$REPO/.gitignore") ]]; then
-        echo >>"$REPO/.gitignore"
+ignore_build_folder() {
+    if ! grep -qxF 'build/' "$REPO/.gitignore" 2>/dev/null; then
+        # keep an unterminated last line intact
+        if [[ -s $REPO/.gitignore && -n $(tail -c1 "$REPO/.gitignore") ]]; then
+            echo >>"$REPO/.gitignore"
+        fi
+        echo 'build/' >>"$REPO/.gitignore"
     fi
-    echo 'build/' >>"$REPO/.gitignore"
-fi
+}
 
 # ---- libjpeg-turbo for mingw -------------------------------------------------
 
@@ -224,10 +234,11 @@ libjpeg_source() {
     dpkg-source --no-check -x "$dsc" "$src_root/libjpeg-turbo" >/dev/null
 }
 
-# build_libjpeg TRIPLE TOOLCHAIN: a static libjpeg in build/deps/libjpeg-TRIPLE
+# build_libjpeg FLAVOUR: a static libjpeg in build/deps/libjpeg-TRIPLE, for the flavour's mingw
 build_libjpeg() {
-    local triple=$1 toolchain=$2 srcdir=$DEPS/src/libjpeg-turbo
-    local prefix=$DEPS/libjpeg-$triple build=$DEPS/libjpeg-build-$triple
+    local triple toolchain srcdir=$DEPS/src/libjpeg-turbo prefix build
+    triple=$(flavour_mingw_triple "$1") toolchain=$(flavour_mingw_toolchain "$1") prefix=$(flavour_libjpeg "$1")
+    build=$DEPS/libjpeg-build-$triple
     [[ -f $prefix/lib/libjpeg.a ]] && return 0
     libjpeg_source || { log "cannot get the libjpeg-turbo source package"; return 1; }
     rm -rf "$build" "$prefix"
@@ -251,28 +262,32 @@ build_libjpeg() {
     rm -rf "$build"
 }
 
-mkdir -p "$DEPS"
-if [[ -z ${flavour_status[win64]:-} ]]; then
-    # The 32-bit exe is the product: it is built wherever the toolchain is, run or not.
-    build_libjpeg i686-w64-mingw32 "$REPO/cmake/mingw-i686.cmake" ||
-        log "libjpeg-turbo for i686 failed: the 32-bit exe cannot be built"
-    build_libjpeg x86_64-w64-mingw32 "$REPO/cmake/mingw-x86_64.cmake" ||
-        fail_flavour win64 "building libjpeg-turbo for x86_64 failed"
-fi
-if want_win32 && [[ ! -f $DEPS/libjpeg-i686-w64-mingw32/lib/libjpeg.a ]]; then
-    fail_flavour win32 "building libjpeg-turbo for i686 failed"
-fi
+build_libjpegs() {
+    mkdir -p "$DEPS"
+    if [[ -z ${flavour_status[win64]:-} ]]; then
+        # The 32-bit exe is the product: it is built wherever the toolchain is, run or not.
+        build_libjpeg win32 ||
+            log "libjpeg-turbo for i686 failed: the 32-bit exe cannot be built"
+        build_libjpeg win64 ||
+            fail_flavour win64 "building libjpeg-turbo for x86_64 failed"
+    fi
+    if want_win32 && [[ ! -f $(flavour_libjpeg win32)/lib/libjpeg.a ]]; then
+        fail_flavour win32 "building libjpeg-turbo for i686 failed"
+    fi
+}
 
 # ---- the i386 root, where the host runs 64-bit code only ------------------------
 
-if want_win32 && win32_emulated; then
-    if ! bash "$REPO/scripts/setup-i386-root.sh"; then
-        fail_flavour win32 "building the i386 root for wine32 failed"
-    elif [[ $(how_32bit_code_runs) != emulated* ]]; then
-        fail_flavour win32 "i386 programs do not run under the registered qemu-i386"
+make_i386_root() {
+    if want_win32 && win32_emulated; then
+        if ! bash "$REPO/scripts/setup-i386-root.sh"; then
+            fail_flavour win32 "building the i386 root for wine32 failed"
+        elif [[ $(how_32bit_code_runs) != emulated* ]]; then
+            fail_flavour win32 "i386 programs do not run under the registered qemu-i386"
+        fi
     fi
-fi
-[[ -z $win32_runs ]] || printf '%s\n' "$win32_runs" >"$DEPS/win32-runs"
+    [[ -z $win32_runs ]] || printf '%s\n' "$win32_runs" >"$DEPS/win32-runs"
+}
 
 # ---- template wine prefixes --------------------------------------------------
 
@@ -283,11 +298,8 @@ make_wine_template() {
     rm -rf "$tmp"
     log "creating the $flavour template wine prefix (takes a few seconds)"
     (
-        export WINEPREFIX=$tmp WINEARCH=$flavour WINEDEBUG=-all
-        export PATH=$REPO/scripts/wine${flavour#win}:$PATH
-        # no Mono/Gecko install prompts, no desktop menu entries on the host
-        export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-        unset DISPLAY
+        unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
+        flavour_use_prefix "$flavour" "$tmp"
         wine wineboot.exe --init
         # without it a window that lost focus never gets key messages again
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
@@ -298,10 +310,9 @@ make_wine_template() {
     # The prefix names its wine socket directory under /tmp; copies must not
     # share it, so the template keeps none.
     local server_dir
-    if [[ -f $tmp/wineserver ]]; then
-        server_dir=${TMPDIR:-/tmp}/$(tr -dc 'A-Za-z0-9_.-' <"$tmp/wineserver")
+    if server_dir=$(wine_server_dir "$tmp"); then
         rm -f "$tmp/wineserver"
-        [[ $server_dir == */wine-* ]] && rm -rf "$server_dir"
+        remove_wine_server_dir "$server_dir"
     fi
     grep -q '"UseTakeFocus"="N"' "$tmp/user.reg" ||
         { log "UseTakeFocus did not reach $tmp/user.reg"; rm -rf "$tmp"; return 1; }
@@ -310,51 +321,61 @@ make_wine_template() {
     touch "$template/.template-complete"
 }
 
-# The wine.inf of a flavour's wine: the i386 root's where wine32 runs in it.
-wine_inf() {
-    if [[ $1 == win32 ]] && win32_emulated; then
-        echo "$DEPS/i386-root/usr/share/wine/wine.inf"
-    else
-        echo /usr/share/wine/wine.inf
-    fi
-}
-
-# Made by this wine? (wine stamps a prefix with the time of its wine.inf)
-wine_template_current() {
-    local template=$DEPS/wineprefix-$1 inf_time
-    [[ -f $template/.template-complete ]] || return 1
-    inf_time=$(stat -c %Y "$(wine_inf "$1")" 2>/dev/null) || return 0
-    [[ $inf_time == "$(head -c 64 "$template/.update-timestamp" 2>/dev/null | tr -dc 0-9)" ]]
-}
-
 # Each flavour's wine is tried for real here: a loader that cannot run fails the prefix.
-for flavour in win64 win32; do
-    [[ -z ${flavour_status[$flavour]:-} ]] || continue
-    if ! wine_template_current "$flavour" && ! make_wine_template "$flavour"; then
-        fail_flavour "$flavour" "making the $flavour wine prefix failed"
-        continue
-    fi
-    if [[ $flavour == win32 ]]; then
-        flavour_status[$flavour]="ready ($win32_runs)"
-    else
-        flavour_status[$flavour]=ready
-    fi
-done
+make_wine_templates() {
+    local flavour
+    for flavour in win64 win32; do
+        [[ -z ${flavour_status[$flavour]:-} ]] || continue
+        if ! flavour_template_current "$flavour" && ! make_wine_template "$flavour"; then
+            fail_flavour "$flavour" "making the $flavour wine prefix failed"
+            continue
+        fi
+        if [[ $flavour == win32 ]]; then
+            flavour_status[$flavour]="ready ($win32_runs)"
+        else
+            flavour_status[$flavour]=ready
+        fi
+    done
+}
 
 # ---- a Cyrillic font that is installed nowhere, for the font registration tests ----
 
 # Downloaded as a package file and unpacked under build/deps, never installed.
-if [[ ! -d $DEPS/fonts-paratype ]]; then
-    log "unpacking fonts-paratype for the font registration tests"
-    E2E_FONT_CACHE=$DEPS bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null
-fi
+unpack_test_font() {
+    if [[ ! -d $DEPS/fonts-paratype ]]; then
+        log "unpacking fonts-paratype for the font registration tests"
+        E2E_FONT_CACHE=$DEPS bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null
+    fi
+}
 
-{
-    for flavour in win32 win64; do
+# ---- what the Windows builds can do here --------------------------------------
+
+write_flavours_file() {
+    local flavour
+    for flavour in $(flavour_names); do
         printf '%s %s\n' "$flavour" "${flavour_status[$flavour]}"
-    done
-} >"$FLAVOURS_FILE"
-log "Windows flavours: $(paste -sd ';' "$FLAVOURS_FILE" | sed 's/;/; /g')"
+    done >"$FLAVOURS_FILE"
+    log "Windows flavours: $(paste -sd ';' "$FLAVOURS_FILE" | sed 's/;/; /g')"
+}
+
 # The Debian 11 root the Linux release program is built in, and the bare roots it is tested in.
-bash "$REPO/scripts/setup-linux-roots.sh" || { log "a Debian root of the Linux archive failed (see above)"; exit 1; }
-log "ready"
+make_linux_roots() {
+    bash "$REPO/scripts/setup-linux-roots.sh" || { log "a Debian root of the Linux archive failed (see above)"; exit 1; }
+}
+
+# The steps in order: each leaves what the later ones read.
+main() {
+    require_root
+    find_how_win32_runs
+    install_packages
+    ignore_build_folder
+    build_libjpegs
+    make_i386_root
+    make_wine_templates
+    unpack_test_font
+    write_flavours_file
+    make_linux_roots
+    log "ready"
+}
+
+main "$@"

@@ -15,6 +15,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
+# shellcheck source=scripts/windows-flavours.sh
+source scripts/windows-flavours.sh
 
 step() { printf '\n==== %s\n' "$*"; }
 joined() { local IFS=';'; echo "$*"; }
@@ -23,13 +25,14 @@ joined() { local IFS=';'; echo "$*"; }
 ready=()
 failed=()
 summary=()
-while read -r flavour status; do
+for flavour in $(flavour_names); do
+    status=$(flavour_verdict "$flavour") || status="not set up"
     case $status in
     ready*) ready+=("$flavour") summary+=("$flavour runs${status#ready}") ;;
     failed:*) failed+=("$flavour") summary+=("$flavour $status") ;;
     *) summary+=("$flavour $status") ;;
     esac
-done <build/deps/windows-flavours
+done
 echo "Windows flavours under wine: $(joined "${summary[@]}" | sed 's/;/; /g')"
 
 step "native build and tests"
@@ -60,10 +63,9 @@ ctest --preset linux --repeat until-pass:2
 step "Windows builds"
 # Both exes are built wherever their libjpeg-turbo was; only running them needs the host.
 drivers=()
-for flavour in win32 win64; do
-    triple=$([[ $flavour == win32 ]] && echo i686 || echo x86_64)-w64-mingw32
-    if [[ ! -f build/deps/libjpeg-$triple/lib/libjpeg.a ]]; then
-        echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $triple."
+for flavour in $(flavour_names); do
+    if [[ ! -f $(flavour_libjpeg "$flavour")/lib/libjpeg.a ]]; then
+        echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $(flavour_mingw_triple "$flavour")."
         failed+=("$flavour")
         continue
     fi

@@ -48,6 +48,8 @@ drv_install_launcher() {
     mkdir -p "$1" && cp "$LINUX_LAUNCHER" "$1/zembra"
 }
 
+drv_countdown_ms() { e2e_countdown_ms "$(dirname "$LINUX_LAUNCHER")"; }
+
 # The game is a native program even where its name ends in .exe: the launcher
 # runs native programs itself and only hands Windows ones to wine.
 drv_install_game() { install_at "$1" "$2" "$LINUX_TOOLS/testgame"; }

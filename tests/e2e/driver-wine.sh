@@ -35,6 +35,8 @@ drv_start_env() {
 
 drv_cleanup() { e2e_cleanup; }
 
+drv_countdown_ms() { e2e_countdown_ms "$(dirname "$WINE_LAUNCHER_EXE")"; }
+
 # drv_install_launcher DIR: the launcher program goes into DIR
 drv_install_launcher() {
     mkdir -p "$1" && cp "$WINE_LAUNCHER_EXE" "$1/zembra.exe"

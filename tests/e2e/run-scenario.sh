@@ -38,6 +38,7 @@ esac
 
 # shellcheck source=tests/e2e/scenario-lib.sh
 source "$HERE/scenario-lib.sh"
+e2e_init || exit
 [[ -f $HERE/driver-$DRIVER.sh ]] || { say "no driver $HERE/driver-$DRIVER.sh"; exit 2; }
 # shellcheck source=tests/e2e/driver-wine.sh
 source "$HERE/driver-$DRIVER.sh"

@@ -4,9 +4,9 @@
 # screenshots, pixels) and the sound sink. Sourced by run-scenario.sh before
 # the driver; the driver may replace any of these.
 #
-# The display, sound and timing parts come from scripts/e2e-env.sh; E2E_TMP
-# (a private temporary folder), DISPLAY and PULSE_SERVER are set once the
-# driver's drv_start_env has run.
+# The display, sound and timing parts come from scripts/e2e-env.sh (the sourcing
+# script calls e2e_init); E2E_TMP (a private temporary folder), DISPLAY and
+# PULSE_SERVER are set once the driver's drv_start_env has run.
 
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/e2e-env.sh
@@ -75,9 +75,8 @@ ms_since() { echo $(($(e2e_now_ms) - $1)); }
 # The game appends a record per start to GAME_LOG and runs until GAME_QUIT
 # exists (or GAME_SECONDS_MAX have passed, so a lost test cannot hang).
 
-GAME_SECONDS_MAX=$((60 * E2E_WAIT_SCALE))
-
 game_files_init() {
+    GAME_SECONDS_MAX=$((60 * E2E_WAIT_SCALE))
     GAME_LOG=$E2E_TMP/game.log
     GAME_QUIT=$E2E_TMP/game.quit
     rm -f "$GAME_LOG" "$GAME_QUIT"

@@ -26,6 +26,8 @@
 #                                  background; the game it starts must log to
 #                                  GAME_LOG and end when GAME_QUIT exists
 #   drv_launcher_running           is it still running?
+#   drv_countdown_ms               the countdown's figures of the launcher's
+#                                  build, "TICK_MS LENGTH_MS" (e2e_countdown_ms)
 #   drv_wait_launcher_end SECONDS  wait for its end; its exit code in LAUNCHER_RC
 #   drv_expected_game_record CMDLINE DIR [PROGRAM]
 #                                  the record the game logs when started with
@@ -178,7 +180,7 @@ scenario_defaults_without_ini() {
     say "splash after $shown_ms ms, game $game_ms ms later"
     # the countdown's ticks; the lower bound leaves room for a late look at the window
     local nominal_ms
-    read -r _ nominal_ms < <(e2e_countdown_ms) || die "cannot read the countdown's length"
+    read -r _ nominal_ms < <(drv_countdown_ms) || die "cannot read the countdown's length"
     check "the game starts after the countdown ($nominal_ms ms), not more than 850 ms early: took $game_ms ms" yes \
         "$( ((game_ms >= nominal_ms - 850 && game_ms <= 10000)) && echo yes || echo no)"
 

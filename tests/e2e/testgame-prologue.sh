@@ -6,6 +6,7 @@
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=scripts/e2e-env.sh
 source "$REPO/scripts/e2e-env.sh"
+e2e_init || exit
 # shellcheck source=scripts/e2e-checks.sh
 source "$REPO/scripts/e2e-checks.sh"
 trap e2e_cleanup EXIT

@@ -10,6 +10,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SCENARIO=window_icon
 # shellcheck source=tests/e2e/scenario-lib.sh
 source "$HERE/../e2e/scenario-lib.sh"
+e2e_init || exit
 # shellcheck source=tests/e2e/driver-linux.sh
 source "$HERE/../e2e/driver-linux.sh"
 trap drv_cleanup EXIT

@@ -12,11 +12,13 @@ set -uo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO=$(cd "$HERE/../.." && pwd)
 driver=$1 archive=$2
+# shellcheck source=scripts/windows-flavours.sh
+source "$REPO/scripts/windows-flavours.sh"
 
 if [[ $driver == wine* ]]; then
     flavour=win${driver#wine}
-    if ! grep -qE "^$flavour ready( \(.*\))?$" "$REPO/build/deps/windows-flavours" 2>/dev/null; then
-        echo "skipped: $(basename "$archive") does not run on this host ($(grep "^$flavour " "$REPO/build/deps/windows-flavours" 2>/dev/null || echo "$flavour not set up"))"
+    if ! flavour_ready "$flavour"; then
+        echo "skipped: $(basename "$archive") does not run on this host ($flavour $(flavour_verdict "$flavour" || echo "not set up"))"
         exit 77
     fi
 fi

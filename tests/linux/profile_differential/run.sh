@@ -15,6 +15,7 @@ TOOLS=$(realpath -m "$2")
 
 # shellcheck source=scripts/e2e-env.sh
 source "$HERE/../../../scripts/e2e-env.sh"
+e2e_init
 trap e2e_cleanup EXIT
 
 mkdir -p "$TOOLS"
