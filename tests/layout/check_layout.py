@@ -23,9 +23,9 @@ def program_layout(printer):
 
 
 def python_layout(path):
-    spec = importlib.util.spec_from_file_location("screen_layout", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("screen_layout", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     layout = {}
     for name, value in vars(module).items():
         if not name.isupper():
