@@ -26,26 +26,6 @@ fi
 ROOT=$2
 shift 2
 
-mount -t proc proc "$ROOT/proc"
-mount --rbind /dev "$ROOT/dev"
-mount --rbind /sys "$ROOT/sys"
-
-# bind DIR: DIR at the same path inside, unless a folder bound already holds it.
-bound=()
-bind() {
-    local dir=${1%/} b
-    [[ $dir == /?* && -d $dir ]] || return 0
-    for b in "${bound[@]}"; do
-        [[ $dir == "$b" || $dir == "$b"/* ]] && return 0
-    done
-    [[ -d $ROOT$dir ]] || mkdir -p "$ROOT$dir"
-    mount --bind "$dir" "$ROOT$dir"
-    bound+=("$dir")
-}
-bind /tmp
-bind "${TMPDIR:-}"
-bind "$REPO"
-bind "${HOME:-}"
-bind "$PWD"
-
-exec unshare --root="$ROOT" --wd="$PWD" -- "$@"
+# shellcheck source=scripts/enter-root.sh
+source "$REPO/scripts/enter-root.sh"
+enter_root "$ROOT" "$@"

@@ -89,6 +89,8 @@ std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT s
 // The program's UTF-8 text as the UTF-16 of the wide system calls, and back
 // (win32_text.cpp); an empty string stays empty.
 std::wstring Widen(std::string_view utf8);
+// Text in a code page of the system's (CP_ACP: the ANSI code page) as UTF-16.
+std::wstring WidenFrom(UINT codePage, std::string_view bytes);
 std::string Narrow(std::wstring_view wide);
 
 // The system's text for an error code (FormatMessageW), in UTF-8, trailing blanks and line

@@ -146,15 +146,7 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     return attributes != INVALID_FILE_ATTRIBUTES && WriteFileBytes(target, OPEN_EXISTING, bytes);
 }
 
-std::string AnsiToUtf8(std::string_view bytes) {
-    if (bytes.empty()) return {};
-    const int size = static_cast<int>(bytes.size());
-    int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
-    return win32::Narrow(wide);
-}
+std::string AnsiToUtf8(std::string_view bytes) { return win32::Narrow(win32::WidenFrom(CP_ACP, bytes)); }
 
 std::string DisplayPath(const std::string& path) { return path; }
 
