@@ -77,9 +77,11 @@ std::vector<std::uint8_t> LoadResourceData(const std::string& name);
 // --- Initialisation files (TIniFile reads and writes them by core/profile_text's rules) ---
 // The file's bytes; nothing when it cannot be read, with missing set when it does not exist.
 std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing);
+// Whether the file may be written: false for one that exists and may not (read-only,
+// immutable, denied), even where its folder would let it be replaced.
+bool FileWritable(const std::string& path);
 // Makes the file hold bytes, in one change where the system allows, so that a crash leaves
-// the old text or the new one. False when refused: a read-only file is refused even where
-// its folder would let it be replaced.
+// the old text or the new one. False when refused.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
 // Text in the system's ANSI code page, as UTF-8.
 std::string AnsiToUtf8(std::string_view bytes);

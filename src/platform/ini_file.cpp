@@ -39,6 +39,9 @@ void TIniFile::WriteStrings(const std::vector<ProfileEntry>& entries) {
     std::optional<std::string> text = backend::ReadWholeFile(path_, missing);
     // A file that exists but cannot be read is not overwritten with our keys alone.
     if (!text && !missing) WriteRefused();
+    // The system's functions open the file for writing before they look at it, so a file
+    // that may not be written is refused even by a save that would change nothing.
+    if (text && !backend::FileWritable(path_)) WriteRefused();
     const std::string current = text ? *text : std::string();
     std::string updated = current;
     for (const ProfileEntry& entry : entries) {

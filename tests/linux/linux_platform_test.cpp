@@ -476,8 +476,12 @@ TEST_F(SettingsFile, AnImmutableFileIsRefusedAndKept) {
         GTEST_SKIP() << "chattr +i needs root and a file system with attributes";
     }
     bool written = WriteKeys(ini.string(), {{"GENERAL", "sLocation", "b"}});
+    // As the system's functions, which open the file for writing first: also when the save
+    // would change nothing.
+    bool unchangedWritten = WriteKeys(ini.string(), {{"GENERAL", "sLocation", "a"}});
     std::system(("chattr -i '" + ini.string() + "'").c_str());
     EXPECT_FALSE(written);
+    EXPECT_FALSE(unchangedWritten);
     EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=a\r\n");
 }
 

@@ -61,8 +61,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
     return bytes;
 }
 
+bool FileWritable(const std::string&) { return !GetState().refuseProfileWrites; }
+
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
-    if (GetState().refuseProfileWrites) return false;
+    if (!FileWritable(path)) return false;
     headless::SetFileBytes(path, bytes);
     return true;
 }

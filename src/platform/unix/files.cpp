@@ -106,12 +106,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
     return text;
 }
 
-bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
+bool FileWritable(const std::string& path) {
     const std::string file = SystemPath(path);
+    return access(file.c_str(), F_OK) != 0 || access(file.c_str(), W_OK) == 0;
+}
+
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     // A read-only file is refused, as on Windows, even though its folder would let us
     // replace it.
-    if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), W_OK) != 0) return false;
-    return ReplaceFileContents(file, bytes);
+    if (!FileWritable(path)) return false;
+    return ReplaceFileContents(SystemPath(path), bytes);
 }
 
 std::string DisplayPath(const std::string& path) { return UnixPath(path); }

@@ -126,10 +126,24 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
     return bytes;
 }
 
+// Opened for writing as the system's profile functions open it: a read-only file, one the
+// player may not write, or one another program holds without sharing is refused.
+bool FileWritable(const std::string& path) {
+    HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    CloseHandle(file);
+    return true;
+}
+
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     const std::wstring target = win32::Widen(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (!FileWritable(path)) return false;
     // A new file beside the old one, then renamed over it. A folder that refuses new files
     // may still hold a file the player may write: that one is rewritten in place.
     const std::size_t slash = target.find_last_of(L"\\/");
