@@ -8,6 +8,7 @@ set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/e2e-env.sh
 source "$HERE/../../scripts/e2e-env.sh"
+e2e_init
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
