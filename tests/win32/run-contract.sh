@@ -6,14 +6,9 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/e2e-env.sh
-source "$HERE/../../scripts/e2e-env.sh"
-e2e_init
-trap e2e_cleanup EXIT
-trap 'exit 130' INT TERM
-
-EXE=${CONTRACT_TEST_EXE:-$E2E_REPO/build/$E2E_WINE_FLAVOUR/tests/win32/toolkit_contract_tests.exe}
-[[ -f $EXE ]] || { echo "no $EXE: build it with cmake --build --preset $E2E_WINE_FLAVOUR"; exit 1; }
+# shellcheck source=tests/win32/wine-exe-prologue.sh
+source "$HERE/wine-exe-prologue.sh"
+win32_test_exe toolkit_contract_tests "${CONTRACT_TEST_EXE:-}"
 
 e2e_start
 wine "$EXE" | tr -d '\r'
