@@ -4,10 +4,7 @@
 // (tests/e2e/screen-layout.sh); tests/layout checks that all three agree.
 
 #include "core/switches.h"
-
-struct TRect {
-    int Left, Top, Width, Height;
-};
+#include "platform/rect.h"
 
 namespace layout {
 

@@ -53,8 +53,9 @@ void DestroyNativeWindow(NativeWindow* window);
 void ScreenSize(int& width, int& height);
 void ShowNativeWindow(NativeWindow* window, int left, int top);
 void HideNativeWindow(NativeWindow* window);
-// Schedules a repaint; the platform then calls TForm::Paint with a canvas of its own.
-void InvalidateNativeWindow(NativeWindow* window);
+// Schedules a repaint of the area (inside the client area, never empty); the platform then
+// calls TForm::Paint with a canvas of its own for that area, or a larger one.
+void InvalidateNativeWindow(NativeWindow* window, const TRect& area);
 // Primary-button capture: mouse releases reach the window wherever the pointer is.
 void SetMouseCapture(NativeWindow* window, bool captured);
 

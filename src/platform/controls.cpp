@@ -5,21 +5,24 @@ TComponent::TComponent(TForm* owner, std::string name) : owner_(owner), name_(st
 TControl::TControl(TForm* owner, std::string name, int left, int top, int width, int height)
     : TComponent(owner, std::move(name)), left_(left), top_(top), width_(width), height_(height) {}
 
+// Only the place the control takes, or took, is painted again: a countdown tick that
+// widens the strip by a few pixels does not repaint the whole screen.
 void TControl::SetWidth(int width) {
     if (width == width_) return;
+    const TRect before = Bounds();
     width_ = width;
-    if (Owner()) Owner()->Invalidate();
+    if (Owner()) Owner()->Invalidate(before.United(Bounds()));
 }
 
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (Owner()) Owner()->Invalidate();
+    if (Owner()) Owner()->Invalidate(Bounds());
 }
 
 void TImage::SetPicture(std::shared_ptr<TPicture> picture) {
     picture_ = std::move(picture);
-    if (Owner()) Owner()->Invalidate();
+    if (Owner()) Owner()->Invalidate(Bounds());
 }
 
 void TImage::Paint(TCanvas& canvas) const {

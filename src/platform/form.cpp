@@ -86,17 +86,21 @@ TComponent* TForm::FindComponent(std::string_view name) const {
     return nullptr;
 }
 
-void TForm::Invalidate() {
-    if (native_ && visible_) backend::InvalidateNativeWindow(native_);
+void TForm::Invalidate() { Invalidate({0, 0, clientWidth_, clientHeight_}); }
+
+void TForm::Invalidate(const TRect& area) {
+    const TRect part = area.Intersection({0, 0, clientWidth_, clientHeight_});
+    if (native_ && visible_ && !part.Empty()) backend::InvalidateNativeWindow(native_, part);
 }
 
-void TForm::Paint(TCanvas& canvas) const {
+void TForm::Paint(TCanvas& canvas) const { Paint(canvas, {0, 0, clientWidth_, clientHeight_}); }
+
+void TForm::Paint(TCanvas& canvas, const TRect& area) const {
     Application->Dispatch([&] {
-        canvas.FillRect(0, 0, clientWidth_, clientHeight_, Color);
+        canvas.FillRect(area.Left, area.Top, area.Width, area.Height, Color);
         for (const auto& component : components_) {
-            if (auto* control = dynamic_cast<const TControl*>(component.get()); control && control->Visible()) {
-                control->Paint(canvas);
-            }
+            auto* control = dynamic_cast<const TControl*>(component.get());
+            if (control && control->Visible() && control->Bounds().Intersects(area)) control->Paint(canvas);
         }
     });
 }

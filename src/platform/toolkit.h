@@ -21,6 +21,7 @@
 
 #include "core/profile.h"
 #include "core/stored_value.h"
+#include "platform/rect.h"
 
 // ---------------------------------------------------------------------------------------
 // Errors. Anything that escapes an event handler is shown in the standard error box.
@@ -145,6 +146,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Visible() const { return visible_; }
+    TRect Bounds() const { return {left_, top_, width_, height_}; }
     void SetWidth(int width);
     void SetVisible(bool visible);
     void Show() { SetVisible(true); }
@@ -307,8 +309,9 @@ public:
     int Top() const { return top_; }
     bool Visible() const { return visible_; }
     TColor Color = clBtnFace;
-    // There is no double-buffering switch: every backend paints a form whole, in one step
-    // (through a back buffer where the system would otherwise show it half drawn).
+    // There is no double-buffering switch: every backend paints a form, or the part of it
+    // asked for, in one step (through a back buffer where the system would otherwise show
+    // it half drawn).
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;     // before the window appears
@@ -335,11 +338,16 @@ public:
         return raw;
     }
 
+    // Asks for the whole client area, or a part of it, to be painted again.
     void Invalidate();
+    void Invalidate(const TRect& area);
 
     // --- Called by the platform ---
-    // Draws the form; an error on the way is shown as a handler's would be.
+    // Draws the form; an error on the way is shown as a handler's would be. With an area,
+    // only the controls that reach into it are drawn: the canvas keeps every draw inside
+    // it, and the rest of the window keeps what it had.
     void Paint(TCanvas& canvas) const;
+    void Paint(TCanvas& canvas, const TRect& area) const;
     void MouseDown(TMouseButton button, int x, int y, bool doubleClick);
     void MouseUp(TMouseButton button, int x, int y);
     // The system took the primary button's capture away (another window, a task switch):

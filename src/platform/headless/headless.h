@@ -61,6 +61,9 @@ bool QuitRequested();
 // Paints the form as a window system would, on a canvas that keeps nothing but, as a
 // real one does, asks each picture for its pixels.
 void Paint(const TForm* form);
+// The part of the form's window asked to be painted again since its last Paint, as one
+// rectangle; empty when none.
+TRect InvalidArea(const TForm* form);
 
 // --- Error boxes, in the order shown: the text as shown, title separately ---
 struct ErrorBox {

@@ -56,7 +56,7 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
 
 void HideNativeWindow(NativeWindow* window) { GetState().windows.MarkHidden(window); }
 
-void InvalidateNativeWindow(NativeWindow*) {}
+void InvalidateNativeWindow(NativeWindow* window, const TRect& area) { window->invalid = window->invalid.United(area); }
 
 void SetMouseCapture(NativeWindow* window, bool captured) { GetState().windows.SetCaptured(window, captured); }
 
@@ -199,6 +199,12 @@ public:
 void Paint(const TForm* form) {
     PixelCanvas canvas;
     form->Paint(canvas);
+    if (backend::NativeWindow* window = WindowOf(form)) window->invalid = {0, 0, 0, 0};
+}
+
+TRect InvalidArea(const TForm* form) {
+    const backend::NativeWindow* window = WindowOf(form);
+    return window ? window->invalid : TRect{0, 0, 0, 0};
 }
 const std::vector<ErrorBox>& ErrorBoxes() { return GetState().errorBoxes; }
 void WhileErrorBoxIsOpen(std::function<void()> hook) { GetState().errorBoxHook = std::move(hook); }

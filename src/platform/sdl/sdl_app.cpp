@@ -116,7 +116,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     if (!window) return;
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
-        if (window->shown) window->dirty = true;
+        if (window->shown) sdl::InvalidateWhole(*window);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         if (window->shown) window->form->CloseRequested();
@@ -179,7 +179,7 @@ void Post(std::function<void()> work) { PushPosted(PostKind, new std::function<v
 void RepaintDirtyWindows() {
     if (!WindowsLive()) return;
     for (NativeWindow* window : LoopState().windows.All()) {
-        if (window->shown && window->dirty) PaintWindow(*window);
+        if (window->shown && !window->invalid.Empty()) PaintWindow(*window);
     }
 }
 
@@ -311,17 +311,18 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
     LoopState().windows.MarkShown(window);
     SDL_ShowWindow(window->window);
     SDL_RaiseWindow(window->window);
+    sdl::InvalidateWhole(*window);
     sdl::PaintWindow(*window);
 }
 
 void HideNativeWindow(NativeWindow* window) {
     if (LoopState().windows.Captured() == window) SetMouseCapture(window, false);
     LoopState().windows.MarkHidden(window);
-    window->dirty = false;
+    window->invalid = {0, 0, 0, 0};
     if (window->window && sdl::WindowsLive()) SDL_HideWindow(window->window);
 }
 
-void InvalidateNativeWindow(NativeWindow* window) { window->dirty = true; }
+void InvalidateNativeWindow(NativeWindow* window, const TRect& area) { window->invalid = window->invalid.United(area); }
 
 void SetMouseCapture(NativeWindow* window, bool captured) {
     sdl::State::Loop& loop = LoopState();

@@ -2,7 +2,7 @@
 //
 // Implemented here: TCanvas over an SDL surface (rectangles, pictures kept as surfaces of
 // their own pixels, text from sdl_fonts), the system colours of a default Windows desktop,
-// and one update of the window per paint. Not implemented: any hardware acceleration.
+// and one update of the window per paint, of the part painted. Not implemented: any hardware acceleration.
 // Depends on SDL2 and SDL2_ttf.
 
 #include <algorithm>
@@ -56,9 +56,10 @@ SDL_Surface* PictureSurface(const TPicture& picture) {
 
 class SurfaceCanvas : public TCanvas {
 public:
-    SurfaceCanvas(SDL_Surface* surface, int width, int height) : surface_(surface) {
-        client_ = {0, 0, width, height};
-        SDL_SetClipRect(surface_, &client_);
+    // Every draw stays inside area, a part of the client area.
+    SurfaceCanvas(SDL_Surface* surface, const TRect& area) : surface_(surface) {
+        area_ = {area.Left, area.Top, area.Width, area.Height};
+        SDL_SetClipRect(surface_, &area_);
     }
     ~SurfaceCanvas() override { SDL_SetClipRect(surface_, nullptr); }
 
@@ -94,38 +95,51 @@ public:
         SDL_Rect place{x, y, drawnWidth, rendered->h};
         if (alignment == TAlignment::taCenter) place.x = x + (width - drawnWidth) / 2;
         if (verticallyCentred) place.y = y + (height - rendered->h) / 2;
-        // Text stays inside its label, and the label inside the form.
+        // Text stays inside its label, and the label inside the area painted.
         SDL_Rect label{x, y, width, height}, clip;
-        if (SDL_IntersectRect(&label, &client_, &clip)) {
+        if (SDL_IntersectRect(&label, &area_, &clip)) {
             SDL_SetClipRect(surface_, &clip);
             if (drawnWidth < rendered->w) {
                 SDL_BlitScaled(rendered, nullptr, surface_, &place);
             } else {
                 SDL_BlitSurface(rendered, nullptr, surface_, &place);
             }
-            SDL_SetClipRect(surface_, &client_);
+            SDL_SetClipRect(surface_, &area_);
         }
         SDL_FreeSurface(rendered);
     }
 
 private:
     SDL_Surface* surface_;
-    SDL_Rect client_;
+    SDL_Rect area_;
 };
 
 }  // namespace
 
 namespace sdl {
 
+void InvalidateWhole(backend::NativeWindow& window) {
+    window.invalid = {0, 0, window.form->ClientWidth(), window.form->ClientHeight()};
+}
+
 void PaintWindow(backend::NativeWindow& window) {
-    window.dirty = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    if (!surface) return ReportOnce("cannot draw the window");
-    {
-        SurfaceCanvas canvas(surface, window.form->ClientWidth(), window.form->ClientHeight());
-        window.form->Paint(canvas);
+    if (!surface) {
+        window.invalid = {0, 0, 0, 0};
+        return ReportOnce("cannot draw the window");
     }
-    if (SDL_UpdateWindowSurface(window.window) != 0) return ReportOnce("cannot show the window");
+    if (surface != window.paintedSurface) InvalidateWhole(window);
+    const TRect area = window.invalid;
+    window.invalid = {0, 0, 0, 0};
+    {
+        SurfaceCanvas canvas(surface, area);
+        window.form->Paint(canvas, area);
+    }
+    window.paintedSurface = surface;
+    // Only the part painted goes to the X server: a countdown tick sends a few columns of
+    // the strip, not the whole screen.
+    const SDL_Rect changed{area.Left, area.Top, area.Width, area.Height};
+    if (SDL_UpdateWindowSurfaceRects(window.window, &changed, 1) != 0) ReportOnce("cannot show the window");
 }
 
 }  // namespace sdl

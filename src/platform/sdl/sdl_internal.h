@@ -12,15 +12,21 @@ namespace backend {
 
 struct NativeWindow : WindowRecord {
     SDL_Window* window = nullptr;  // made when first shown
-    bool dirty = false;
+    TRect invalid{0, 0, 0, 0};       // to be painted again; empty when nothing is
+    // The surface the last paint went to. SDL makes a new one, with nothing drawn on it,
+    // when it must; only the old one still holds what was painted outside `invalid`.
+    const SDL_Surface* paintedSurface = nullptr;
 };
 
 }  // namespace backend
 
 namespace sdl {
 
-// Draws the whole form into the window's surface and puts it on screen in one step.
+// Draws the form's invalid area into the window's surface and puts that part on screen,
+// in one step; the rest of the surface keeps what was painted before.
 void PaintWindow(backend::NativeWindow& window);
+// Marks the whole client area invalid.
+void InvalidateWhole(backend::NativeWindow& window);
 
 // Runs work on the UI thread from the event loop (used by the media player's completion,
 // which SDL2_mixer reports on its audio thread). Returns at once.

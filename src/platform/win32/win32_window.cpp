@@ -207,17 +207,31 @@ bool EnsureBuffer(backend::NativeWindow* window, HDC screenDc, int width, int he
     return true;
 }
 
+// Only the part the system asks for is painted again, into the back buffer, which keeps
+// the rest from earlier paints; a countdown tick repaints a few columns of the strip.
 void Paint(backend::NativeWindow* window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window->hwnd, &paint);
     const int width = window->form->ClientWidth();
     const int height = window->form->ClientHeight();
+    // A new back buffer holds nothing yet: all of it is painted once.
+    const bool newBuffer = !window->bufferDc;
     if (dc && EnsureBuffer(window, dc, width, height)) {
-        {
-            GdiCanvas canvas(window->bufferDc);
-            window->form->Paint(canvas);
+        const RECT& asked = paint.rcPaint;
+        const TRect area = newBuffer ? TRect{0, 0, width, height}
+                                     : TRect{asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}
+                                           .Intersection({0, 0, width, height});
+        if (!area.Empty()) {
+            const int saved = SaveDC(window->bufferDc);
+            IntersectClipRect(window->bufferDc, area.Left, area.Top, area.Left + area.Width, area.Top + area.Height);
+            {
+                GdiCanvas canvas(window->bufferDc);
+                window->form->Paint(canvas, area);
+            }
+            RestoreDC(window->bufferDc, saved);
         }
-        BitBlt(dc, 0, 0, width, height, window->bufferDc, 0, 0, SRCCOPY);
+        BitBlt(dc, asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top, window->bufferDc,
+               asked.left, asked.top, SRCCOPY);
     }
     EndPaint(window->hwnd, &paint);
 }
@@ -389,7 +403,10 @@ void HideNativeWindow(NativeWindow* window) {
     ShowWindow(window->hwnd, SW_HIDE);
 }
 
-void InvalidateNativeWindow(NativeWindow* window) { InvalidateRect(window->hwnd, nullptr, FALSE); }
+void InvalidateNativeWindow(NativeWindow* window, const TRect& area) {
+    const RECT rect{area.Left, area.Top, area.Left + area.Width, area.Top + area.Height};
+    InvalidateRect(window->hwnd, &rect, FALSE);
+}
 
 void SetMouseCapture(NativeWindow* window, bool captured) {
     window->releasePending = false;
