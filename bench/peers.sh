@@ -2,6 +2,8 @@
 # The Linux build side by side with its peers, on a virtual desktop (Xvfb, openbox):
 #   the Linux build (build/linux/zembra, its splash)
 #   a minimal SDL2 window (bench/minimal_sdl_window.c): the limit
+#   the least splash, step by step (bench/minimal_splash.c): the picture, fontconfig, the
+#   label, the strip's ticks; what the libraries the launcher uses cost by themselves
 #   minimal GTK3 and Qt5 windows (bench/minimal_gtk3_window.c, minimal_qt5_window.cpp)
 #   Debian's chocolate-doom setup program (chocolate-setup), a game launcher on SDL2
 # For each, by turns over ROUNDS rounds (medians): the first frame, from the process's
@@ -28,19 +30,33 @@ cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_gtk3_window" "$REPO/bench/minimal_
     $(pkg-config --cflags --libs gtk+-3.0)
 c++ -O2 -fPIC -Wall -Wextra -Werror -o "$OUT/minimal_qt5_window" "$REPO/bench/minimal_qt5_window.cpp" \
     $(pkg-config --cflags --libs Qt5Widgets)
+# Each step links only its own libraries; the JPEG decoder statically, as the launcher.
+for step in 1 2 3 4; do
+    libs=(sdl2)
+    ((step >= 2)) && libs+=(fontconfig)
+    ((step >= 3)) && libs+=(SDL2_ttf)
+    # shellcheck disable=SC2046  # pkg-config's flags are words
+    cc -O2 -Wall -Wextra -Werror -DSTEP=$step -o "$OUT/minimal_splash_$step" "$REPO/bench/minimal_splash.c" \
+        $(pkg-config --cflags --libs "${libs[@]}") -l:libjpeg.a
+done
 
 trap bench_cleanup EXIT
 bench_desktop
 # The launcher in a folder of its own, as a player has it; chocolate-setup keeps its
 # configuration under HOME.
 launcher_dir=$E2E_TMP/launcher
-mkdir -p "$launcher_dir" "$E2E_TMP/home"
+splash_dir=$E2E_TMP/splash
+mkdir -p "$launcher_dir" "$E2E_TMP/home" "$splash_dir"
 cp "$REPO/build/linux/zembra" "$launcher_dir/zembra"
+cp "$REPO/assets/main_background.jpg" "$splash_dir/splash.jpg"
 
-names=("Linux build" "minimal SDL2 window" "minimal GTK3 window" "minimal Qt5 window" "chocolate-setup")
-commands=("$launcher_dir/zembra" "$OUT/minimal_sdl_window" "$OUT/minimal_gtk3_window"
-    "$OUT/minimal_qt5_window" "/usr/games/chocolate-setup")
-dirs=("$launcher_dir" "$E2E_TMP" "$E2E_TMP" "$E2E_TMP" "$E2E_TMP")
+names=("Linux build" "minimal SDL2 window" "+ splash picture" "+ fontconfig" "+ label (SDL2_ttf)"
+    "+ strip ticks" "minimal GTK3 window" "minimal Qt5 window" "chocolate-setup")
+commands=("$launcher_dir/zembra" "$OUT/minimal_sdl_window" "$OUT/minimal_splash_1" "$OUT/minimal_splash_2"
+    "$OUT/minimal_splash_3" "$OUT/minimal_splash_4" "$OUT/minimal_gtk3_window" "$OUT/minimal_qt5_window"
+    "/usr/games/chocolate-setup")
+dirs=("$launcher_dir" "$E2E_TMP" "$splash_dir" "$splash_dir" "$splash_dir" "$splash_dir" "$E2E_TMP" "$E2E_TMP"
+    "$E2E_TMP")
 export HOME=$E2E_TMP/home
 
 stages=()

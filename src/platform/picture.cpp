@@ -20,10 +20,11 @@ void OnJpegError(j_common_ptr info) {
     std::longjmp(error->jump, 1);
 }
 
-// Reads the JPEG's header and readies its decoding, then hands the decoder to body (which
-// may read scan lines), then frees it. Throws Exception on any error of the library.
+// Reads the JPEG's header and readies its decoding into pixels of that colour space, then
+// hands the decoder to body (which may read scan lines), then frees it. Throws Exception on
+// any error of the library.
 template <class Body>
-void WithDecoder(const std::vector<std::uint8_t>& jpeg, Body body) {
+void WithDecoder(const std::vector<std::uint8_t>& jpeg, J_COLOR_SPACE space, Body body) {
     jpeg_decompress_struct info{};
     JpegError error{};
     info.err = jpeg_std_error(&error.manager);
@@ -35,7 +36,7 @@ void WithDecoder(const std::vector<std::uint8_t>& jpeg, Body body) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    info.out_color_space = space;
     jpeg_start_decompress(&info);
     body(info);
     jpeg_destroy_decompress(&info);
@@ -44,10 +45,14 @@ void WithDecoder(const std::vector<std::uint8_t>& jpeg, Body body) {
 }  // namespace
 
 std::shared_ptr<TPicture> TPicture::FromJpeg(const std::uint8_t* data, std::size_t size) {
+    return FromJpegBytes(std::vector<std::uint8_t>(data, data + size));
+}
+
+std::shared_ptr<TPicture> TPicture::FromJpegBytes(std::vector<std::uint8_t> jpeg) {
     auto picture = std::make_shared<TPicture>();
-    picture->jpeg_.assign(data, data + size);
+    picture->jpeg_ = std::move(jpeg);
     // The header and the decoder's set-up find what is wrong with all but damaged scans.
-    WithDecoder(picture->jpeg_, [&](jpeg_decompress_struct& info) {
+    WithDecoder(picture->jpeg_, JCS_RGB, [&](jpeg_decompress_struct& info) {
         picture->width_ = static_cast<int>(info.output_width);
         picture->height_ = static_cast<int>(info.output_height);
     });
@@ -55,17 +60,15 @@ std::shared_ptr<TPicture> TPicture::FromJpeg(const std::uint8_t* data, std::size
 }
 
 std::shared_ptr<TPicture> TPicture::FromResource(const std::string& name) {
-    std::vector<std::uint8_t> data = backend::LoadResourceData(name);
-    return FromJpeg(data.data(), data.size());
+    return FromJpegBytes(backend::LoadResourceData(name));
 }
 
-const std::vector<std::uint8_t>& TPicture::Rgb() const {
-    if (jpeg_.empty()) return rgb_;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const {
     try {
-        WithDecoder(jpeg_, [&](jpeg_decompress_struct& info) {
+        // libjpeg-turbo writes either byte order itself: no pass over the pixels after.
+        WithDecoder(jpeg_, order == ByteOrder::Bgr ? JCS_EXT_BGR : JCS_RGB, [&](jpeg_decompress_struct& info) {
             while (info.output_scanline < info.output_height) {
-                JSAMPROW row = &rgb[static_cast<std::size_t>(info.output_scanline) * width_ * 3];
+                JSAMPROW row = rows + static_cast<std::size_t>(info.output_scanline) * stride;
                 jpeg_read_scanlines(&info, &row, 1);
             }
             jpeg_finish_decompress(&info);
@@ -73,10 +76,16 @@ const std::vector<std::uint8_t>& TPicture::Rgb() const {
     } catch (...) {
         // Reported once: from then on the picture has no pixels and draws nothing, rather
         // than failing again at every paint.
-        jpeg_ = {};
+        std::vector<std::uint8_t>().swap(jpeg_);
         throw;
     }
+    std::vector<std::uint8_t>().swap(jpeg_);  // its memory too, not just its size
+}
+
+const std::vector<std::uint8_t>& TPicture::Rgb() const {
+    if (jpeg_.empty()) return rgb_;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+    DecodeInto(rgb.data(), static_cast<std::size_t>(width_) * 3, ByteOrder::Rgb);
     rgb_ = std::move(rgb);
-    jpeg_ = {};
     return rgb_;
 }

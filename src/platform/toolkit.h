@@ -94,14 +94,25 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Rows of RGB bytes, top row first, decoded on the first call. Throws Exception when
-    // the data is damaged past its header; empty from then on.
+    // Rows of RGB bytes, top row first, decoded on the first call, for a canvas that keeps
+    // no pixels of its own. Throws Exception when the data is damaged past its header;
+    // empty from then on.
     const std::vector<std::uint8_t>& Rgb() const;
+
+    // The order of a pixel's three bytes.
+    enum class ByteOrder { Rgb, Bgr };
+    // Decodes the pixels straight into a platform's own copy (NativeCache): rows of three
+    // bytes a pixel, stride bytes apart, top row first. The picture then keeps neither its
+    // data nor pixels, so the pixels are in memory once. Throws as Rgb does.
+    void DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const;
+    // Whether there is data left to decode: not after DecodeInto, nor once found damaged.
+    bool Decodable() const { return !jpeg_.empty(); }
 
     // A platform's own copy of the pixels (a bitmap, a surface), made once on first draw.
     mutable std::shared_ptr<void> NativeCache;
 
 private:
+    static std::shared_ptr<TPicture> FromJpegBytes(std::vector<std::uint8_t> jpeg);
     int width_ = 0;
     int height_ = 0;
     mutable std::vector<std::uint8_t> jpeg_;  // until decoded

@@ -84,6 +84,35 @@ TEST(Picture, SizeComesAtOnceAndPixelsAreRgbRowsFromTheTop) {
     EXPECT_EQ(picture->Rgb(), first) << "a second call loses the pixels";
 }
 
+// A platform decodes straight into its own bitmap: rows at its stride, in its byte order,
+// the padding between rows left alone; the picture keeps nothing to decode again.
+TEST(Picture, DecodesStraightIntoAPlatformsRowsInItsByteOrder) {
+    const int width = 10, height = 8;  // 30 bytes a row: a 4-byte stride pads 2
+    const std::vector<std::uint8_t> jpeg = EncodeQuadrants(width, height);
+    const std::size_t stride = 32;
+    const std::uint8_t untouched = 0xA5;
+    for (TPicture::ByteOrder order : {TPicture::ByteOrder::Rgb, TPicture::ByteOrder::Bgr}) {
+        const bool bgr = order == TPicture::ByteOrder::Bgr;
+        std::shared_ptr<TPicture> picture = TPicture::FromJpeg(jpeg.data(), jpeg.size());
+        ASSERT_TRUE(picture->Decodable());
+        std::vector<std::uint8_t> rows(stride * height, untouched);
+        picture->DecodeInto(rows.data(), stride, order);
+        for (int y : {1, height - 2}) {
+            for (int x : {1, width - 2}) {
+                const std::uint8_t* pixel = &rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
+                Colour want = QuadrantColour(x, y, width, height);
+                EXPECT_NEAR(pixel[bgr ? 2 : 0], want.r, 8) << "red at " << x << "," << y << (bgr ? " (BGR)" : "");
+                EXPECT_NEAR(pixel[1], want.g, 8) << "green at " << x << "," << y << (bgr ? " (BGR)" : "");
+                EXPECT_NEAR(pixel[bgr ? 0 : 2], want.b, 8) << "blue at " << x << "," << y << (bgr ? " (BGR)" : "");
+            }
+            EXPECT_EQ(rows[static_cast<std::size_t>(y) * stride + 30], untouched) << "padding of row " << y;
+            EXPECT_EQ(rows[static_cast<std::size_t>(y) * stride + 31], untouched) << "padding of row " << y;
+        }
+        EXPECT_FALSE(picture->Decodable());
+        EXPECT_TRUE(picture->Rgb().empty()) << "the pixels are kept twice";
+    }
+}
+
 TEST(Picture, DataThatIsNoJpegIsRefusedWhenThePictureIsMade) {
     const std::vector<std::uint8_t> jpeg = EncodeQuadrants(16, 16);
     const std::string text = "not a picture";
@@ -142,6 +171,7 @@ TEST(Picture, DamageFoundWhilePaintingIsShownOnceAndThePictureIsLeftOut) {
     ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
     EXPECT_EQ(headless::ErrorBoxes()[0].text.rfind("JPEG error: ", 0), 0u) << headless::ErrorBoxes()[0].text;
     EXPECT_TRUE(picture->Rgb().empty());
+    EXPECT_FALSE(picture->Decodable());
     application.Shutdown();
     Application = nullptr;
     headless::Reset();

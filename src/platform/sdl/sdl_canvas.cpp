@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "platform/unix/report.h"
 #include "platform/sdl/sdl_fonts.h"
@@ -36,22 +37,28 @@ Rgb ResolveColor(TColor color) {
 // A drawing failure usually repeats on every paint: once in the log is enough.
 void ReportOnce(const char* what) { unixos::ReportOnce(what, SDL_GetError()); }
 
-// The picture's own pixels as a surface, made on its first draw and kept. Blits convert
-// them to the window's format as they go, which is cheap next to the update of the
-// window, while a converted copy would cost more memory than the pixels.
+void FreeSurface(void* surface) { SDL_FreeSurface(static_cast<SDL_Surface*>(surface)); }
+
+// The picture's pixels, decoded straight into a surface of three bytes a pixel on its first
+// draw and kept there only. Blits convert them to the window's format as they go, which
+// costs less than the update of the window, while a copy in the window's four bytes a
+// pixel would take a third more memory (0.3 MiB for the splash picture).
+// Null for a picture that has no pixels: damaged (said once, when that was found) or one
+// whose surface could not be made (reported).
 SDL_Surface* PictureSurface(const TPicture& picture) {
     if (auto* cached = static_cast<SDL_Surface*>(picture.NativeCache.get())) return cached;
-    const std::vector<std::uint8_t>& rgb = picture.Rgb();  // decoded here, the first time
-    // A damaged picture threw once above and has no pixels since.
-    if (rgb.size() < static_cast<std::size_t>(picture.Width()) * picture.Height() * 3) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()),
-                                                              picture.Width(), picture.Height(), 24,
-                                                              picture.Width() * 3, SDL_PIXELFORMAT_RGB24);
-    if (!surface) return nullptr;
-    picture.NativeCache = std::shared_ptr<void>(surface, [](void* made) {
-        SDL_FreeSurface(static_cast<SDL_Surface*>(made));
-    });
-    return surface;
+    if (!picture.Decodable()) return nullptr;
+    std::unique_ptr<SDL_Surface, void (*)(void*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 24, SDL_PIXELFORMAT_RGB24), FreeSurface);
+    if (!surface) {
+        ReportOnce("cannot draw a picture");
+        return nullptr;
+    }
+    // Damage found here throws to the paint's error box, once.
+    picture.DecodeInto(static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch),
+                       TPicture::ByteOrder::Rgb);
+    picture.NativeCache = std::shared_ptr<void>(surface.release(), FreeSurface);
+    return static_cast<SDL_Surface*>(picture.NativeCache.get());
 }
 
 class SurfaceCanvas : public TCanvas {
@@ -73,10 +80,7 @@ public:
         // A picture that cannot be decoded throws here, the first time, to the paint's
         // error box; it has no pixels after that and is left out.
         SDL_Surface* source = PictureSurface(picture);
-        if (!source) {
-            if (!picture.Rgb().empty()) ReportOnce("cannot draw a picture");
-            return;
-        }
+        if (!source) return;
         SDL_Rect part{0, 0, std::min(width, picture.Width()), std::min(height, picture.Height())};
         SDL_Rect place{x, y, part.w, part.h};
         if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce("cannot draw a picture");

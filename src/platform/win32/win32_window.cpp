@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/win32/win32_backend.h"
@@ -60,12 +61,14 @@ HFONT FontFor(const TFont& font, int averageWidth = 0) {
 
 void FreePictureBitmap(void* bitmap) { DeleteObject(static_cast<HBITMAP>(bitmap)); }
 
-// The picture as a top-down 24-bit DIB section, made on first use.
+// The picture as a top-down 24-bit DIB section, made on first use: decoded straight into
+// the section's bits, in GDI's byte order, and kept there only. Null for a picture with no
+// pixels (damaged: said once, when that was found).
 HBITMAP BitmapFor(const TPicture& picture) {
     if (picture.NativeCache) return static_cast<HBITMAP>(picture.NativeCache.get());
     const int width = picture.Width();
     const int height = picture.Height();
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0 || !picture.Decodable()) return nullptr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -73,27 +76,16 @@ HBITMAP BitmapFor(const TPicture& picture) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    // Decoded before the bitmap is made: a damaged picture throws here, once, and then
-    // has no pixels.
-    const std::vector<std::uint8_t>& rgb = picture.Rgb();
-    if (rgb.size() < static_cast<std::size_t>(width) * height * 3) return nullptr;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return nullptr;
+    std::unique_ptr<void, void (*)(void*)> owned(bitmap, FreePictureBitmap);
+    // Rows of a DIB start on 4-byte boundaries. A damaged picture throws here, once, to
+    // the paint's error box, and has no pixels from then on.
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-    const std::uint8_t* source = rgb.data();
-    auto* target = static_cast<std::uint8_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = source + static_cast<std::size_t>(y) * width * 3;
-        std::uint8_t* out = target + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width; ++x, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
+    picture.DecodeInto(static_cast<std::uint8_t*>(bits), stride, TPicture::ByteOrder::Bgr);
     GdiFlush();
-    picture.NativeCache = std::shared_ptr<void>(bitmap, FreePictureBitmap);
+    picture.NativeCache = std::shared_ptr<void>(owned.release(), FreePictureBitmap);
     return bitmap;
 }
 
