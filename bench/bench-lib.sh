@@ -8,6 +8,8 @@
 #                                       (as root)
 #   bench_build TARGET...               configures the linux preset and builds TARGETs
 #   bench_tools OUT                     builds screen_wait and minimal_sdl_window into OUT
+#   bench_splash_steps OUT              builds minimal_splash_1 to _4 into OUT, each step
+#                                       with only its own libraries (bench/minimal_splash.c)
 #   bench_desktop                       Xvfb, openbox, a PulseAudio null sink and a
 #                                       session bus, as on a player's desktop
 #   trap bench_cleanup EXIT             stops them all
@@ -65,6 +67,19 @@ bench_tools() {
     # shellcheck disable=SC2046  # pkg-config's flags are words
     cc -O2 -Wall -Wextra -Werror -o "$BENCH_OUT/minimal_sdl_window" \
         "$BENCH_REPO/bench/minimal_sdl_window.c" $(pkg-config --cflags --libs sdl2)
+}
+
+bench_splash_steps() {
+    local step libs
+    for step in 1 2 3 4; do
+        libs=(sdl2)
+        ((step >= 2)) && libs+=(fontconfig)
+        ((step >= 3)) && libs+=(SDL2_ttf)
+        # The JPEG decoder linked in, as in the launcher.
+        # shellcheck disable=SC2046  # pkg-config's flags are words
+        cc -O2 -Wall -Wextra -Werror -DSTEP=$step -o "$1/minimal_splash_$step" "$BENCH_REPO/bench/minimal_splash.c" \
+            $(pkg-config --cflags --libs "${libs[@]}") -l:libjpeg.a || return 1
+    done
 }
 
 BENCH_BUS_PID=

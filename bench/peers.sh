@@ -30,15 +30,7 @@ cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_gtk3_window" "$REPO/bench/minimal_
     $(pkg-config --cflags --libs gtk+-3.0)
 c++ -O2 -fPIC -Wall -Wextra -Werror -o "$OUT/minimal_qt5_window" "$REPO/bench/minimal_qt5_window.cpp" \
     $(pkg-config --cflags --libs Qt5Widgets)
-# Each step links only its own libraries; the JPEG decoder statically, as the launcher.
-for step in 1 2 3 4; do
-    libs=(sdl2)
-    ((step >= 2)) && libs+=(fontconfig)
-    ((step >= 3)) && libs+=(SDL2_ttf)
-    # shellcheck disable=SC2046  # pkg-config's flags are words
-    cc -O2 -Wall -Wextra -Werror -DSTEP=$step -o "$OUT/minimal_splash_$step" "$REPO/bench/minimal_splash.c" \
-        $(pkg-config --cflags --libs "${libs[@]}") -l:libjpeg.a
-done
+bench_splash_steps "$OUT"
 
 trap bench_cleanup EXIT
 bench_desktop

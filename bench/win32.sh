@@ -253,7 +253,7 @@ echo "Varnholt Launcher, $E2E_WINE_FLAVOUR exe, under wine ($(wine --version 2>/
 echo "host: $HOST_KIND"
 printf '%-46s %14s   %s\n' "measure" "value" "against"
 printf '%-46s %14s   %s\n' "first frame, launcher" "$LAUNCHER_MS ms" \
-    "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.30x)"
+    "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.20x)"
 read -r TICK_MS NOMINAL_MS < <(e2e_countdown_ms "$REPO/build/$E2E_WINE_FLAVOUR")
 printf '%-46s %14s   %s\n' "first frame to game start" "$FRAME_TO_GAME ms" "nominal $NOMINAL_MS ms"
 printf '%-46s %14s   %s\n' "first strip tick to game start, + 1 tick" "$((TICK_TO_GAME + TICK_MS)) ms" \
