@@ -2,7 +2,8 @@
 //
 // Implemented here: TCanvas over an SDL surface (rectangles, pictures kept as surfaces of
 // their own pixels, text from sdl_fonts), the system colours of a default Windows desktop,
-// and one update of the window per paint, of the part painted. Not implemented: any hardware acceleration.
+// and one update of the window per paint, of the part painted. Not implemented: any
+// hardware acceleration.
 // Depends on SDL2 and SDL2_ttf.
 
 #include <algorithm>
