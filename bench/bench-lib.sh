@@ -57,7 +57,7 @@ bench_packages() {
 
 bench_build() {
     (cd "$BENCH_REPO" && cmake --preset linux >/dev/null &&
-        cmake --build --preset linux -j2 --target "$@" >/dev/null)
+        cmake --build --preset linux -j"$(nproc)" --target "$@" >/dev/null)
 }
 
 bench_tools() {

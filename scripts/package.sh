@@ -78,7 +78,7 @@ rm -f "$OUT"/Varnholt-Launcher-*
 for preset in win32 win64 linux-release; do
     printf '\n==== package: %s\n' "$preset"
     [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j2
+    cmake --build --preset "$preset" -j"$(nproc)"
     # CPack stages the files under OUT/_CPack_Packages; only the archives stay.
     (cd "build/$preset" && cpack -B "$OUT")
 done

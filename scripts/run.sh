@@ -1,11 +1,15 @@
 #!/bin/bash
-# Sets up this machine, builds the launcher and runs it on a demo folder (build/demo) with a
-# small stand-in game that stays for a few seconds.
+# Sets up this machine for the one build it runs, builds the launcher and runs it on a demo
+# folder (build/demo-linux or build/demo-windows) with a small stand-in game that stays for a
+# few seconds.
 #
-#   bash scripts/run.sh            the native Linux build (on Linux)
-#   bash scripts/run.sh --windows  the Windows exe under wine: the 32-bit exe (emulated by
-#                                  qemu-user where the host runs 64-bit code only, see
-#                                  scripts/wine32), the 64-bit one with ZEMBRA_NO_32BIT=1
+#   bash scripts/run.sh            the native Linux build: setup's linux step only (the
+#                                  Debian packages of the build and of a virtual desktop)
+#   bash scripts/run.sh --windows  the Windows exe under wine: setup's windows step (mingw,
+#                                  libjpeg-turbo for it, wine, and the i386 root where the
+#                                  host runs 64-bit code only); the 32-bit exe (emulated by
+#                                  qemu-user there, see scripts/wine32), the 64-bit one with
+#                                  ZEMBRA_NO_32BIT=1
 #
 # With a display ($DISPLAY) the launcher opens there. Without one, a virtual display is
 # started; the countdown runs, a screenshot of the splash is saved and its path printed.
@@ -16,7 +20,7 @@ REPO=$PWD
 platform=linux
 [[ ${1:-} == --windows ]] && platform=windows
 
-bash scripts/setup.sh
+bash scripts/setup.sh "$platform"
 
 DEMO=$REPO/build/demo-$platform
 rm -rf "$DEMO"
@@ -35,12 +39,12 @@ if [[ $platform == windows ]]; then
     fi
     echo "Running the $E2E_WINE_FLAVOUR exe under wine."
     cmake --preset "$E2E_WINE_FLAVOUR" >/dev/null
-    cmake --build --preset "$E2E_WINE_FLAVOUR" -j2
+    cmake --build --preset "$E2E_WINE_FLAVOUR" -j"$(nproc)"
     cp "build/$E2E_WINE_FLAVOUR/zembra.exe" "$DEMO/"
     cp "$(e2e_build_testgame)" "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
 else
     cmake --preset linux >/dev/null
-    cmake --build --preset linux -j2
+    cmake --build --preset linux -j"$(nproc)"
     cp build/linux/zembra "$DEMO/"
     cp build/linux/tests/linux/linux_testgame "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
 fi

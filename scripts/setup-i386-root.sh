@@ -11,15 +11,21 @@
 #                          gstreamer pieces wine's MCI uses, and a 64-bit wineserver (it
 #                          serves the emulated wine programs at native speed)
 #
-# Each part is checked first and kept when already there, so a second run takes seconds.
-# Prints nothing but progress; exits non-zero with a message when a step fails.
+# The root and qemu-user are made once per machine, in the cache of scripts/machine-cache.sh,
+# named by the functions that make them and the package list; build/deps/i386-root and
+# build/deps/qemu-user point there. Each part is checked first and kept when already there,
+# so a second run, from any clone, takes seconds. Prints nothing but progress; exits
+# non-zero with a message when a step fails.
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
-ROOT=$DEPS/i386-root
-QEMU_DIR=$DEPS/qemu-user
-QEMU=$QEMU_DIR/usr/bin/qemu-i386
+# shellcheck source=scripts/machine-cache.sh
+source "$REPO/scripts/machine-cache.sh"
+# Set to the cache entries below, before anything is made.
+ROOT=
+QEMU_DIR=
+QEMU=
 BINFMT=/proc/sys/fs/binfmt_misc
 BINFMT_NAME=varnholt-qemu-i386
 MIRROR=http://deb.debian.org/debian
@@ -29,7 +35,6 @@ ROOT_PACKAGES=(
     wine wine32 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libz-mingw-w64 libc6:amd64
 )
-ROOT_DONE=$ROOT/.varnholt-root-complete
 
 log() { printf 'setup: %s\n' "$*" >&2; }
 in_root() { "$REPO/scripts/in-i386-root.sh" "$@"; }
@@ -37,8 +42,7 @@ in_root() { "$REPO/scripts/in-i386-root.sh" "$@"; }
 # ---- qemu-i386 from Debian 13 ------------------------------------------------
 
 fetch_qemu() {
-    [[ -x $QEMU ]] && "$QEMU" --version 2>/dev/null | grep -q '^qemu-i386 version [1-9][0-9]\.' && return 0
-    local apt=$DEPS/qemu-apt
+    local apt=$QEMU_DIR.apt
     rm -rf "$apt" "$QEMU_DIR"
     mkdir -p "$apt"/{lists/partial,cache/archives/partial,parts,preferences,download} "$QEMU_DIR"
     : >"$apt/status"
@@ -61,6 +65,7 @@ fetch_qemu() {
         return 1
     rm -rf "$apt"
     "$QEMU" --version | head -n 1 >&2
+    "$QEMU" --version | grep -q '^qemu-i386 version [1-9][0-9]\.' || { log "$QEMU is older than 10.0"; return 1; }
 }
 
 # ---- binfmt_misc -------------------------------------------------------------
@@ -97,10 +102,6 @@ bootstrap_root() {
 }
 
 install_root_packages() {
-    local wanted
-    wanted="${ROOT_PACKAGES[*]}"
-    [[ -f $ROOT_DONE && $(<"$ROOT_DONE") == "$wanted" ]] && return 0
-    rm -f "$ROOT_DONE"
     cp -L /etc/resolv.conf "$ROOT/etc/resolv.conf"
     printf 'deb %s %s main\n' "$MIRROR" bookworm "$MIRROR" bookworm-updates >"$ROOT/etc/apt/sources.list"
     printf 'deb %s %s main\n' "${MIRROR%/debian}/debian-security" bookworm-security >>"$ROOT/etc/apt/sources.list"
@@ -118,7 +119,6 @@ install_root_packages() {
     # ... not found" stops every program
     local pe=$ROOT/usr/lib/i386-linux-gnu/wine/i386-windows
     [[ -f $pe/zlib1.dll ]] || cp "$ROOT/usr/i686-w64-mingw32/lib/zlib1.dll" "$pe/" || return 1
-    printf '%s\n' "$wanted" >"$ROOT_DONE"
 }
 
 # wine64's wineserver, from the same release as the root's wine32 (the protocol must match).
@@ -134,8 +134,16 @@ add_wineserver64() {
     rm -rf "$dir"
 }
 
+# The makers, as machine-cache.sh calls them with the entry's folder.
+make_qemu() { QEMU_DIR=$1 QEMU=$1/usr/bin/qemu-i386; fetch_qemu; }
+make_root() { bootstrap_root && install_root_packages; }
+
 mkdir -p "$DEPS"
-fetch_qemu || { log "fetching qemu-user from Debian 13 failed"; exit 1; }
+qemu_key=$(cache_key "$(declare -f fetch_qemu make_qemu)" "$MIRROR")
+QEMU_DIR=$(cache_entry qemu-user "$qemu_key") QEMU=$QEMU_DIR/usr/bin/qemu-i386
+cached qemu-user "$qemu_key" "$DEPS/qemu-user" make_qemu || { log "fetching qemu-user from Debian 13 failed"; exit 1; }
 register_binfmt || { log "registering qemu-i386 with binfmt_misc failed"; exit 1; }
-bootstrap_root
-install_root_packages
+root_key=$(cache_key "$(declare -f bootstrap_root install_root_packages add_wineserver64 make_root)" \
+    "${ROOT_PACKAGES[*]}" "$MIRROR")
+ROOT=$(cache_entry i386-root "$root_key")
+cached i386-root "$root_key" "$DEPS/i386-root" make_root

@@ -11,12 +11,17 @@
 #
 #   setup-linux-roots.sh [build|bullseye|trixie]...   (all three when none is named)
 #
-# Each root is made once with debootstrap (minbase) and kept; a second run takes a second.
-# A root that fails says in one line what failed and what is skipped; the run then fails.
+# Each root is made once per machine with debootstrap (minbase), in the cache of
+# scripts/machine-cache.sh, named by the function that makes it, its suite and its package
+# list; build/deps/NAME points there, and a second run, from any clone, takes a second. The
+# build root's libraries are made again in it when scripts/linux-bundle.sh changes. A root
+# that fails says in one line what failed and what is skipped; the run then fails.
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
+# shellcheck source=scripts/machine-cache.sh
+source "$REPO/scripts/machine-cache.sh"
 MIRROR=http://deb.debian.org/debian
 
 # What a desktop promises: the C library (in every root), X with XInput2, fontconfig (with
@@ -30,21 +35,20 @@ BUILD_PACKAGES=(
     gcc g++ make pkg-config cmake dpkg-dev patchelf ca-certificates
     libx11-dev libxext-dev libxi-dev libxcursor-dev libxrandr-dev libxfixes-dev libxss-dev
     libpulse-dev libasound2-dev libfontconfig1-dev libfreetype6-dev libjpeg62-turbo-dev
-    libfluidsynth-dev timgm6mb-soundfont
+    libglib2.0-dev timgm6mb-soundfont
 )
 
 log() { printf 'setup: %s\n' "$*" >&2; }
 joined() { local IFS=,; printf '%s' "$*"; }
 
-# make_root ROOT SUITE PACKAGE...: the root (build, bullseye or trixie), debootstrapped once,
-# then with those packages installed (again when the list changes).
+# make_root FOLDER ROOT SUITE PACKAGE...: the root (build, bullseye or trixie) in FOLDER,
+# debootstrapped, then with those packages installed. A root whose debootstrap finished is
+# not made again when only the packages failed.
 make_root() {
-    local key=$1 suite=$2 name=linux-root-$1
+    local root=$1 key=$2 suite=$3 name=linux-root-$2
     [[ $key == build ]] && name=linux-build-root
-    local root=$DEPS/$name
-    shift 2
-    local made=$root/.varnholt-root-made done=$root/.varnholt-root-complete
-    [[ -f $done && $(<"$done") == "$suite $*" ]] && return 0
+    shift 3
+    local made=$root/.varnholt-root-made
     if [[ ! -f $made || $(<"$made") != "$suite" ]]; then
         rm -rf "$root"
         log "debootstrap $suite into $root (minbase; downloads once)"
@@ -61,7 +65,15 @@ make_root() {
                 /usr/bin/apt-get install -y -qq --no-install-recommends "$@" &&
             "$REPO/scripts/in-linux-root.sh" "$key" /usr/bin/apt-get clean
     } >>"$DEPS/$name.log" 2>&1 || { log "installing the packages failed, see $DEPS/$name.log"; return 1; }
-    printf '%s\n' "$suite $*" >"$done"
+}
+
+# cached_root ROOT SUITE PACKAGE...: build/deps/NAME, pointing at the root in the cache.
+cached_root() {
+    local key=$1 suite=$2 name=linux-root-$1
+    [[ $key == build ]] && name=linux-build-root
+    shift 2
+    cached "$name" "$(cache_key "$(declare -f make_root)" "$key" "$suite" "$*" "$MIRROR")" "$DEPS/$name" \
+        make_root "$key" "$suite" "$@"
 }
 
 # One line on what is skipped, and the run fails at the end.
@@ -71,12 +83,12 @@ setup_root() { # WHAT SKIPPED...
     shift
     case $what in
     build)
-        make_root build bullseye "${BUILD_PACKAGES[@]}" &&
+        cached_root build bullseye "${BUILD_PACKAGES[@]}" &&
             bash "$REPO/scripts/linux-bundle.sh" ||
             { log "the Debian 11 build root failed: skipping the Linux release archive"; return 1; }
         ;;
     bullseye | trixie)
-        make_root "$what" "$what" "${BASELINE_PACKAGES[@]}" ||
+        cached_root "$what" "$what" "${BASELINE_PACKAGES[@]}" ||
             { log "the bare $what root failed: skipping the archive's tests in it"; return 1; }
         ;;
     *) log "no root $what (build, bullseye or trixie)"; return 1 ;;

@@ -1,44 +1,68 @@
 #!/bin/bash
-# Prepares a Debian 12 machine (run as root) for building and testing the launcher: Debian
-# packages, a static libjpeg-turbo for each mingw target, and a template wine prefix per
-# Windows flavour that this host can run, which end-to-end tests copy.
+# Prepares a Debian 12 machine (run as root) for what a run needs, in named steps:
+#
+#   setup.sh [STEP...]    core linux windows package; all four when none is named
+#
+#   core     the native build and its tests: compilers, GoogleTest, clang for the fuzz targets
+#   linux    the Linux build, and the test desktop its end-to-end tests and the demo run on
+#            (Xvfb, openbox, a PulseAudio null sink)
+#   windows  both Windows exes and their tests under wine: mingw, a static libjpeg-turbo for
+#            each mingw target, wine, a template wine prefix per flavour this host can run,
+#            and the test desktop
+#   package  the release archives: the Debian 11 root the Linux program is built in, with
+#            the libraries it carries, and the bare Debian 11 and 13 roots it is tested in
+#            (scripts/setup-linux-roots.sh); needs linux and windows, which it sets up too
+#
+# What takes long is made once per machine, in the cache outside the checkout that
+# scripts/machine-cache.sh keeps (/var/cache/varnholt), each part named by what made it;
+# build/deps/NAME points at it. A second clone on the same machine reuses it all.
 #
 # Windows flavours: win64 (the 64-bit exe under wine64) runs on every x86-64 host; win32
 # (the 32-bit exe under wine32) too: natively where the host runs 32-bit code (found out by
 # trying), elsewhere emulated, inside an i386 Debian root under qemu-user
-# (scripts/setup-i386-root.sh: 6 to 21 minutes once, with the machine idle or busy, then
-# cached in build/deps).
-# ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) leave the 32-bit exe unrun.
-# A failing Windows-only step never stops the native and Linux part: it says in one line
-# what failed and what is skipped. build/deps/windows-flavours then lists, one a line,
-# "FLAVOUR ready", "win32 ready (native)" or "win32 ready (emulated: qemu-user)",
-# "FLAVOUR skipped: REASON" or "FLAVOUR failed: REASON" (a setup step failed), for the
-# scripts that run the Windows builds.
+# (scripts/setup-i386-root.sh: 6 to 21 minutes once per machine, with the machine idle or
+# busy). ZEMBRA_NO_32BIT=1 makes setup (and scripts/test.sh) leave the 32-bit exe unrun.
+# build/deps/windows-flavours then lists, one a line, "FLAVOUR ready", "win32 ready
+# (native)" or "win32 ready (emulated: qemu-user)", "FLAVOUR skipped: REASON" or "FLAVOUR
+# failed: REASON" (a setup step failed), for the scripts that run the Windows builds.
 #
-# Safe to run again: each step checks first and does nothing when its result is already
-# there.
+# A step that fails never stops the others: it says in one line what failed, and
+# build/deps/setup-steps lists "STEP ready" or "STEP failed: REASON" for each step asked
+# for, for scripts/test.sh. Setup exits non-zero when a step failed. Each step prints its
+# time. Safe to run again: each part checks first and does nothing when it is there.
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
 FLAVOURS_FILE=$DEPS/windows-flavours
+STEPS_FILE=$DEPS/setup-steps
 # shellcheck source=scripts/windows-flavours.sh
 source "$REPO/scripts/windows-flavours.sh"
+# shellcheck source=scripts/machine-cache.sh
+source "$REPO/scripts/machine-cache.sh"
 
 export DEBIAN_FRONTEND=noninteractive
 
-PACKAGES=(
-    # native build and unit tests
-    cmake ninja-build g++ googletest libgtest-dev
+# What every step builds with.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
+CORE_PACKAGES=(
+    googletest libgtest-dev libjpeg62-turbo-dev
+    # the sanitizers' and the fuzz targets' compiler
     clang libclang-rt-14-dev
-    # test desktop, sound and pictures (the Linux build's end-to-end tests use them too)
+    # the layout tests redraw the pictures
+    python3-pil python3-fonttools python3-numpy fonts-dejavu-core
+)
+# The test desktop the end-to-end tests and the demo run on, its sound and its screenshots.
+DESKTOP_PACKAGES=(
     xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
     pulseaudio sox libsox-fmt-mp3 python3-pil python3-fonttools python3-numpy fonts-dejavu-core
-    # Linux port (SDL2_mixer plays MIDI through libfluidsynth and this font)
+)
+# The Linux port (SDL2_mixer plays MIDI through libfluidsynth and this font), its tests,
+# and the condensed face it substitutes for a missing caption font.
+LINUX_PACKAGES=(
+    googletest libgtest-dev
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
-    libx11-dev libxi-dev libjpeg62-turbo-dev timgm6mb-soundfont
-    # the condensed face the Linux build substitutes for a missing caption font
-    fonts-dejavu-extra
+    libx11-dev libxi-dev libjpeg62-turbo-dev timgm6mb-soundfont fonts-dejavu-extra
 )
 # Both Windows exes are built on every host; only running them depends on the host.
 WINDOWS_PACKAGES=(
@@ -159,12 +183,11 @@ win32_emulated() { [[ $win32_runs == emulated* ]]; }
 
 # ---- Debian packages -------------------------------------------------------
 
-install_packages() {
-    install_missing "${PACKAGES[@]}"
-
-    if ! install_missing "${WINDOWS_PACKAGES[@]}"; then
+install_windows_packages() {
+    if ! install_missing "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"; then
         fail_flavour win64 "installing the mingw and wine64 packages failed"
         fail_flavour win32 "installing the mingw and wine64 packages failed"
+        return 1
     fi
     if want_win32 && win32_emulated; then
         install_missing debootstrap ||
@@ -178,6 +201,7 @@ install_packages() {
         install_missing "${WINDOWS32_PACKAGES[@]}" ||
             fail_flavour win32 "installing wine32 and the i386 gstreamer plugins failed"
     fi
+    return 0
 }
 
 # ---- .gitignore ------------------------------------------------------------
@@ -216,31 +240,27 @@ add_deb_src() {
     apt_updated=
 }
 
-# The source package, unpacked once for both targets.
+# The source package, unpacked once per machine for both targets (ENTRY: its cache folder).
 libjpeg_source() {
-    local src_root=$DEPS/src dsc
-    if [[ -f $src_root/libjpeg-turbo/CMakeLists.txt ]]; then
-        return 0
-    fi
+    local entry=$1 dsc
     add_deb_src || return 1
     if ! apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -q '^Package:'; then
         apt_update || return 1
     fi
-    rm -rf "$src_root"
-    mkdir -p "$src_root"
+    rm -rf "$entry"
+    mkdir -p "$entry/download"
     log "fetching the libjpeg-turbo source package"
-    (cd "$src_root" && apt-get source -qq --download-only libjpeg-turbo) || return 1
-    dsc=$(ls "$src_root"/libjpeg-turbo_*.dsc) || return 1
-    dpkg-source --no-check -x "$dsc" "$src_root/libjpeg-turbo" >/dev/null
+    (cd "$entry/download" && apt-get source -qq --download-only libjpeg-turbo) || return 1
+    dsc=$(ls "$entry"/download/libjpeg-turbo_*.dsc) || return 1
+    dpkg-source --no-check -x "$dsc" "$entry/libjpeg-turbo" >/dev/null
+    rm -rf "$entry/download"
 }
 
-# build_libjpeg FLAVOUR: a static libjpeg in build/deps/libjpeg-TRIPLE, for the flavour's mingw
+# build_libjpeg PREFIX FLAVOUR SOURCE: a static libjpeg in PREFIX, for the flavour's mingw
 build_libjpeg() {
-    local triple toolchain srcdir=$DEPS/src/libjpeg-turbo prefix build
-    triple=$(flavour_mingw_triple "$1") toolchain=$(flavour_mingw_toolchain "$1") prefix=$(flavour_libjpeg "$1")
+    local prefix=$1 triple toolchain srcdir=$3/libjpeg-turbo build
+    triple=$(flavour_mingw_triple "$2") toolchain=$(flavour_mingw_toolchain "$2")
     build=$DEPS/libjpeg-build-$triple
-    [[ -f $prefix/lib/libjpeg.a ]] && return 0
-    libjpeg_source || { log "cannot get the libjpeg-turbo source package"; return 1; }
     rm -rf "$build" "$prefix"
     log "building libjpeg-turbo for $triple"
     local opts=(
@@ -255,20 +275,32 @@ build_libjpeg() {
     fi
     cmake -S "$srcdir" -B "$build" "${opts[@]}" >"$DEPS/libjpeg-configure-$triple.log" ||
         { log "configure failed, see $DEPS/libjpeg-configure-$triple.log"; return 1; }
-    cmake --build "$build" -j2 >"$DEPS/libjpeg-build-$triple.log" ||
+    cmake --build "$build" -j"$(nproc)" >"$DEPS/libjpeg-build-$triple.log" ||
         { log "build failed, see $DEPS/libjpeg-build-$triple.log"; return 1; }
     cmake --install "$build" >>"$DEPS/libjpeg-build-$triple.log" || return 1
     [[ -f $prefix/lib/libjpeg.a ]] || { log "install left no $prefix/lib/libjpeg.a"; return 1; }
     rm -rf "$build"
 }
 
+# libjpeg FLAVOUR: build/deps/libjpeg-TRIPLE, from the cache; named by the making function,
+# the toolchain files and the compiler's version.
+libjpeg() {
+    local triple source_key key toolchain
+    triple=$(flavour_mingw_triple "$1") toolchain=$(flavour_mingw_toolchain "$1")
+    source_key=$(cache_key "$(declare -f libjpeg_source)")
+    cached libjpeg-turbo-source "$source_key" "$DEPS/libjpeg-turbo-source" libjpeg_source || return 1
+    key=$(cache_key "$(declare -f build_libjpeg)" "$source_key" "$(cat "$toolchain" "$REPO/cmake/mingw-common.cmake")" \
+        "$("$triple-g++" --version | head -n 1)")
+    cached "libjpeg-$triple" "$key" "$(flavour_libjpeg "$1")" build_libjpeg "$1" "$(cache_entry libjpeg-turbo-source "$source_key")"
+}
+
 build_libjpegs() {
     mkdir -p "$DEPS"
     if [[ -z ${flavour_status[win64]:-} ]]; then
         # The 32-bit exe is the product: it is built wherever the toolchain is, run or not.
-        build_libjpeg win32 ||
+        libjpeg win32 ||
             log "libjpeg-turbo for i686 failed: the 32-bit exe cannot be built"
-        build_libjpeg win64 ||
+        libjpeg win64 ||
             fail_flavour win64 "building libjpeg-turbo for x86_64 failed"
     fi
     if want_win32 && [[ ! -f $(flavour_libjpeg win32)/lib/libjpeg.a ]]; then
@@ -291,9 +323,9 @@ make_i386_root() {
 
 # ---- template wine prefixes --------------------------------------------------
 
-# make_wine_template FLAVOUR: build/deps/wineprefix-FLAVOUR, made with that flavour's wine
+# make_wine_template TEMPLATE FLAVOUR: the prefix TEMPLATE, made with that flavour's wine
 make_wine_template() {
-    local flavour=$1 template=$DEPS/wineprefix-$1
+    local template=$1 flavour=$2
     local tmp=$template.tmp.$$
     rm -rf "$tmp"
     log "creating the $flavour template wine prefix (takes a few seconds)"
@@ -321,12 +353,17 @@ make_wine_template() {
     touch "$template/.template-complete"
 }
 
-# Each flavour's wine is tried for real here: a loader that cannot run fails the prefix.
+# Each flavour's wine is tried for real here: a loader that cannot run fails the prefix. A
+# template is named by the making function and the wine that made it (the time of its
+# wine.inf, which wine stamps into a prefix, and its package's version).
 make_wine_templates() {
-    local flavour
+    local flavour key
     for flavour in win64 win32; do
         [[ -z ${flavour_status[$flavour]:-} ]] || continue
-        if ! flavour_template_current "$flavour" && ! make_wine_template "$flavour"; then
+        key=$(cache_key "$(declare -f make_wine_template)" "$flavour" \
+            "$(stat -c %Y "$(flavour_wine_inf "$flavour")" 2>/dev/null)" \
+            "$(dpkg-query -W -f='${Version}' wine 2>/dev/null)")
+        if ! cached "wineprefix-$flavour" "$key" "$(flavour_template "$flavour")" make_wine_template "$flavour"; then
             fail_flavour "$flavour" "making the $flavour wine prefix failed"
             continue
         fi
@@ -340,12 +377,20 @@ make_wine_templates() {
 
 # ---- a Cyrillic font that is installed nowhere, for the font registration tests ----
 
-# Downloaded as a package file and unpacked under build/deps, never installed.
+# Downloaded as a package file and unpacked into the cache, never installed.
+unpack_test_font_into() {
+    local entry=$1 tmp
+    log "unpacking fonts-paratype for the font registration tests"
+    tmp=$(mktemp -d "$CACHE_ROOT/fonts-paratype.XXXXXX") || return 1
+    E2E_FONT_CACHE=$tmp bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null || { rm -rf "$tmp"; return 1; }
+    rm -rf "$entry"
+    mv "$tmp/fonts-paratype" "$entry"
+    rm -rf "$tmp"
+}
+
 unpack_test_font() {
-    if [[ ! -d $DEPS/fonts-paratype ]]; then
-        log "unpacking fonts-paratype for the font registration tests"
-        E2E_FONT_CACHE=$DEPS bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null
-    fi
+    cached fonts-paratype "$(cache_key "$(declare -f unpack_test_font_into)")" "$DEPS/fonts-paratype" \
+        unpack_test_font_into
 }
 
 # ---- what the Windows builds can do here --------------------------------------
@@ -358,24 +403,83 @@ write_flavours_file() {
     log "Windows flavours: $(paste -sd ';' "$FLAVOURS_FILE" | sed 's/;/; /g')"
 }
 
-# The Debian 11 root the Linux release program is built in, and the bare roots it is tested in.
-make_linux_roots() {
-    bash "$REPO/scripts/setup-linux-roots.sh" || { log "a Debian root of the Linux archive failed (see above)"; exit 1; }
+# ---- the steps ---------------------------------------------------------------
+
+# Each step returns non-zero with the reason in step_failure when it cannot be used.
+step_failure=
+
+step_core() {
+    install_missing "${BUILD_PACKAGES[@]}" "${CORE_PACKAGES[@]}" ||
+        { step_failure="installing its packages failed"; return 1; }
 }
 
-# The steps in order: each leaves what the later ones read.
-main() {
-    require_root
+step_linux() {
+    install_missing "${BUILD_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" ||
+        { step_failure="installing its packages failed"; return 1; }
+    unpack_test_font || { step_failure="unpacking the test font failed"; return 1; }
+}
+
+# Ready when at least one flavour runs here; what each can do goes to windows-flavours.
+step_windows() {
     find_how_win32_runs
-    install_packages
-    ignore_build_folder
+    install_windows_packages || true
     build_libjpegs
     make_i386_root
     make_wine_templates
-    unpack_test_font
+    if ! unpack_test_font; then
+        fail_flavour win64 "unpacking the test font failed"
+        fail_flavour win32 "unpacking the test font failed"
+    fi
     write_flavours_file
-    make_linux_roots
-    log "ready"
+    [[ -n $(flavour_ready_list) ]] || { step_failure="no Windows flavour runs here (see $FLAVOURS_FILE)"; return 1; }
+}
+
+# The Debian 11 root the Linux release program is built in, and the bare roots it is tested in.
+step_package() {
+    install_missing debootstrap || { step_failure="installing debootstrap failed"; return 1; }
+    bash "$REPO/scripts/setup-linux-roots.sh" ||
+        { step_failure="a Debian root of the Linux archive failed (see above)"; return 1; }
+}
+
+STEPS=(core linux windows package)
+
+# The steps asked for, in their order, with what each needs: package needs linux and windows.
+steps_to_run() {
+    local -A asked=()
+    local step known
+    for step in "$@"; do
+        known=
+        for known in "${STEPS[@]}"; do [[ $step == "$known" ]] && break; known=; done
+        [[ -n $known ]] || { log "no step $step (${STEPS[*]})"; return 2; }
+        asked[$step]=1
+    done
+    [[ -z ${asked[package]:-} ]] || asked[linux]=1 asked[windows]=1
+    for step in "${STEPS[@]}"; do
+        [[ -z ${asked[$step]:-} ]] || printf '%s\n' "$step"
+    done
+}
+
+main() {
+    require_root
+    local steps step start failures=0
+    (($#)) || set -- "${STEPS[@]}"
+    steps=$(steps_to_run "$@") || exit 2
+    mkdir -p "$DEPS"
+    ignore_build_folder
+    rm -f "$STEPS_FILE"
+    for step in $steps; do
+        start=$SECONDS
+        step_failure=
+        if "step_$step"; then
+            printf '%s ready\n' "$step" >>"$STEPS_FILE"
+            log "$step ready ($((SECONDS - start)) s)"
+        else
+            printf '%s failed: %s\n' "$step" "${step_failure:-see above}" >>"$STEPS_FILE"
+            log "$step failed: ${step_failure:-see above} ($((SECONDS - start)) s)"
+            failures=$((failures + 1))
+        fi
+    done
+    ((failures == 0))
 }
 
 main "$@"

@@ -1,89 +1,153 @@
 #!/bin/bash
-# Sets up the machine, builds everything and runs every test: core and screen tests
-# (also under ASan/UBSan, and under TSan for the worker and what crosses threads), the
-# fuzz targets over their seed corpus, the Linux build's tests (its platform layer, the
-# settings file against the Windows functions, the shared end-to-end scenarios), then
-# both Windows exes and their end-to-end tests under wine: the 64-bit exe, and the 32-bit
-# exe (natively where the host runs 32-bit code, elsewhere emulated by qemu-user, which
-# the first line of the log says); last, the release archives (scripts/package.sh) and
-# their smoke test.
+# Sets up the machine, builds and runs the tests, in stages:
 #
-# ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun (see scripts/setup.sh).
-# A Windows step that failed in setup does not stop the native and Linux stages; the run
-# then fails at the end. The last lines are ctest's own summary.
+#   bash scripts/test.sh [STAGE...]    core linux windows package; all four when none is named
+#
+#   core     core and screen tests on the headless backend, also under ASan/UBSan and under
+#            TSan (the worker and what crosses threads), and the fuzz targets over their seeds
+#   linux    the Linux build's tests: its platform layer, the toolkit contract, the shared
+#            end-to-end scenarios; with the windows stage, also the settings file against
+#            the Windows functions under wine
+#   windows  both Windows exes and their end-to-end tests under wine: the 64-bit exe, and the
+#            32-bit exe (natively where the host runs 32-bit code, elsewhere emulated by
+#            qemu-user, which setup's log says)
+#   package  the release archives (scripts/package.sh), their contents, reproducibility, and
+#            each run as a player would, the Linux one in bare Debian 11 and 13 roots
+#
+# Setup (scripts/setup.sh) makes ready only what the stages asked for need. A setup step that
+# fails skips only the stages that need it; the run then fails at the end with one line
+# saying what was skipped and why. ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun. Builds use
+# every core; the desktop tests run one at a time, as their timing needs. Each stage prints
+# its time. The last lines are ctest's own summary.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash scripts/setup.sh
+STAGES=(core linux windows package)
+(($#)) || set -- "${STAGES[@]}"
+for stage in "$@"; do
+    [[ " ${STAGES[*]} " == *" $stage "* ]] || { echo "test: no stage $stage (${STAGES[*]})" >&2; exit 2; }
+done
+asked=" $* "
+JOBS=$(nproc)
+
+bash scripts/setup.sh "$@" || true
 # shellcheck source=scripts/windows-flavours.sh
 source scripts/windows-flavours.sh
 
 step() { printf '\n==== %s\n' "$*"; }
 joined() { local IFS=';'; echo "$*"; }
 
-# What setup made ready (build/deps/windows-flavours), said in one line.
-ready=()
+# What setup made ready: "STEP ready" or "STEP failed: REASON" a line (build/deps/setup-steps).
+setup_verdict() {
+    local name verdict
+    while read -r name verdict; do
+        [[ $name == "$1" ]] && { printf '%s\n' "$verdict"; return 0; }
+    done <build/deps/setup-steps
+    echo "failed: setup did not finish"
+}
+
+# Stages run in their order; one whose setup failed is skipped, said here and at the end.
+skipped=()
 failed=()
-summary=()
-for flavour in $(flavour_names); do
-    status=$(flavour_verdict "$flavour") || status="not set up"
-    case $status in
-    ready*) ready+=("$flavour") summary+=("$flavour runs${status#ready}") ;;
-    failed:*) failed+=("$flavour") summary+=("$flavour $status") ;;
-    *) summary+=("$flavour $status") ;;
-    esac
-done
-echo "Windows flavours under wine: $(joined "${summary[@]}" | sed 's/;/; /g')"
-
-step "native build and tests"
-cmake --preset native >/dev/null
-cmake --build --preset native -j2
-ctest --preset native -j2
-
-step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset native-sanitize >/dev/null
-cmake --build --preset native-sanitize -j2
-ctest --preset native-sanitize -j2
-
-step "native build and tests under ThreadSanitizer"
-cmake --preset native-tsan >/dev/null
-cmake --build --preset native-tsan -j2
-ctest --preset native-tsan -j2
-
-step "fuzz targets over their seed corpus"
-bash tests/fuzz/run.sh
-
-step "Linux build and its tests"
-cmake --preset linux -DZEMBRA_WINE_FLAVOURS="$(joined "${ready[@]}")" >/dev/null
-cmake --build --preset linux -j2
-# The desktop tests drive real programs on a shared 2-core machine: a test that fails is
-# run once more, and the log shows both runs.
-ctest --preset linux --repeat until-pass:2
-
-step "Windows builds"
-# Both exes are built wherever their libjpeg-turbo was; only running them needs the host.
-drivers=()
-for flavour in $(flavour_names); do
-    if [[ ! -f $(flavour_libjpeg "$flavour")/lib/libjpeg.a ]]; then
-        echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $(flavour_mingw_triple "$flavour")."
-        failed+=("$flavour")
-        continue
+run_stage() {
+    local stage=$1 verdict start
+    [[ $asked == *" $stage "* ]] || return 0
+    verdict=$(setup_verdict "$stage")
+    if [[ $verdict != ready ]]; then
+        skipped+=("$stage (setup: ${verdict#failed: })")
+        step "$stage stage skipped: setup ${verdict}"
+        return 0
     fi
-    [[ -f build/$flavour/build.ninja ]] || cmake --preset "$flavour" >/dev/null
-    cmake --build --preset "$flavour" -j2
-    [[ " ${ready[*]} " == *" $flavour "* ]] && drivers+=("wine${flavour#win}")
-done
+    start=$SECONDS
+    "stage_$stage"
+    step "$stage stage done in $((SECONDS - start)) s"
+}
 
-if ((${#drivers[@]} == 0)); then
-    echo "No Windows flavour runs here: the end-to-end tests under wine are skipped."
-else
-    step "Windows end-to-end tests under wine: ${drivers[*]}"
-    cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
-    ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
+build_and_test() { # PRESET
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j"$JOBS"
+    ctest --preset "$1" -j"$JOBS"
+}
+
+stage_core() {
+    step "native build and tests"
+    build_and_test native
+    step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build_and_test native-sanitize
+    step "native build and tests under ThreadSanitizer"
+    build_and_test native-tsan
+    step "fuzz targets over their seed corpus"
+    bash tests/fuzz/run.sh
+}
+
+# The flavours setup made ready, said in one line; a failed one fails the run at the end.
+ready=()
+if [[ $asked == *" windows "* || $asked == *" package "* ]]; then
+    summary=()
+    for flavour in $(flavour_names); do
+        status=$(flavour_verdict "$flavour") || status="not set up"
+        case $status in
+        ready*) ready+=("$flavour") summary+=("$flavour runs${status#ready}") ;;
+        failed:*) failed+=("$flavour: $status") summary+=("$flavour $status") ;;
+        *) summary+=("$flavour $status") ;;
+        esac
+    done
+    echo "Windows flavours under wine: $(joined "${summary[@]}" | sed 's/;/; /g')"
 fi
 
-step "release archives: made, checked, made again and compared, each run as a player would"
-cmake -S tests/package -B build/package-tests -G Ninja >/dev/null
-ctest --test-dir build/package-tests --output-on-failure --repeat until-pass:2
-# a flavour that setup could not prepare fails the run, after everything else has run
-((${#failed[@]} == 0))
+stage_linux() {
+    step "Linux build and its tests"
+    local compare=()
+    if [[ $asked == *" windows "* ]]; then
+        compare=("${ready[@]}")
+    else
+        echo "The settings file's test against the Windows functions runs with the windows stage."
+    fi
+    cmake --preset linux -DZEMBRA_WINE_FLAVOURS="$(joined "${compare[@]}")" >/dev/null
+    cmake --build --preset linux -j"$JOBS"
+    # The desktop tests drive real programs on a shared machine: a test that fails is run
+    # once more, and the log shows both runs.
+    ctest --preset linux --repeat until-pass:2
+}
+
+stage_windows() {
+    step "Windows builds"
+    # Both exes are built wherever their libjpeg-turbo was; only running them needs the host.
+    local drivers=() flavour
+    for flavour in $(flavour_names); do
+        if [[ ! -f $(flavour_libjpeg "$flavour")/lib/libjpeg.a ]]; then
+            echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $(flavour_mingw_triple "$flavour")."
+            failed+=("$flavour: not built")
+            continue
+        fi
+        [[ -f build/$flavour/build.ninja ]] || cmake --preset "$flavour" >/dev/null
+        cmake --build --preset "$flavour" -j"$JOBS"
+        [[ " ${ready[*]} " == *" $flavour "* ]] && drivers+=("wine${flavour#win}")
+    done
+
+    if ((${#drivers[@]} == 0)); then
+        echo "No Windows flavour runs here: the end-to-end tests under wine are skipped."
+    else
+        step "Windows end-to-end tests under wine: ${drivers[*]}"
+        cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
+        ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
+    fi
+}
+
+stage_package() {
+    step "release archives: made, checked, made again and compared, each run as a player would"
+    cmake -S tests/package -B build/package-tests -G Ninja >/dev/null
+    ctest --test-dir build/package-tests --output-on-failure --repeat until-pass:2
+}
+
+for stage in "${STAGES[@]}"; do
+    run_stage "$stage"
+done
+
+# What did not run fails the run, after everything else has run; ctest's summary above
+# stays the last test output.
+if ((${#skipped[@]} + ${#failed[@]})); then
+    ((${#skipped[@]} == 0)) || echo "Skipped: $(joined "${skipped[@]}" | sed 's/;/; /g')"
+    ((${#failed[@]} == 0)) || echo "Windows flavours that did not run: $(joined "${failed[@]}" | sed 's/;/; /g')"
+    exit 1
+fi

@@ -3,4 +3,4 @@
 # explore.sh; run from the repository's top folder.
 targets=(profile_fuzz flag_fuzz command_line_fuzz)
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 --target "${targets[@]}"
+cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]}"

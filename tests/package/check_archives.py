@@ -9,7 +9,7 @@ time EPOCH, owner 0, modes 755 for the program and 644 for the rest; the right p
 the guide as text for that system with the version under its title; the icon as the art.
 The Linux archive also: a desktop entry that starts the program in its own folder, and lib/
 with the libraries it carries (shared objects for x86-64, each finding the others through
-$ORIGIN, as the program finds lib/; FluidSynth's own in lib/fluidsynth), the General MIDI
+$ORIGIN, as the program finds lib/), the General MIDI
 sound font, and a licence per part.
 (scripts/package.sh checks what the libraries need from the system.)
 Prints one line per archive; exits 1 at the first fault.
@@ -82,9 +82,10 @@ def check_guide(name, data, version, windows):
 
 # What lib/ holds besides the libraries: the sound font, and one licence per part
 # (licences/NAME-VERSION.txt).
-BUNDLED_PARTS = ("SDL2", "SDL2_ttf", "SDL2_mixer", "libfluidsynth2", "libglib2.0-0", "timgm6mb-soundfont",
+BUNDLED_PARTS = ("SDL2", "SDL2_ttf", "SDL2_mixer", "FluidSynth", "libglib2.0-0", "timgm6mb-soundfont",
                  "libjpeg62-turbo")
-BUNDLED_LIBRARIES = ("libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libfluidsynth.so.2")
+BUNDLED_LIBRARIES = ("libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libfluidsynth.so.3",
+                     "libglib-2.0.so.0")
 
 
 def run_path(elf):
@@ -100,7 +101,7 @@ def run_path(elf):
 def check_linux_files(name, files):
     if run_path(files["zembra"]) != "$ORIGIN/lib":
         fail(name, f"zembra finds its libraries through {run_path(files['zembra'])}, not $ORIGIN/lib")
-    libraries = [entry for entry in files if re.fullmatch(r"lib/(fluidsynth/)?[^/]+\.so[.0-9]*", entry)]
+    libraries = [entry for entry in files if re.fullmatch(r"lib/.+\.so[.0-9]*", entry)]
     for library in BUNDLED_LIBRARIES:
         if f"lib/{library}" not in libraries:
             fail(name, f"lib/ has no {library}")
@@ -108,11 +109,10 @@ def check_linux_files(name, files):
         data = files[entry]
         if data[:4] != b"\x7fELF" or struct.unpack_from("<HH", data, 16) != (3, 62):
             fail(name, f"{entry} is not an x86-64 shared object")
-        # what FluidSynth needs lies in lib/fluidsynth, out of SDL2's way: SDL2 loads the
-        # desktop's sound library, not the ones FluidSynth links against
-        wanted_path = "$ORIGIN/fluidsynth:$ORIGIN" if entry == "lib/libfluidsynth.so.2" else "$ORIGIN"
-        if run_path(data) != wanted_path:
-            fail(name, f"{entry} finds the other libraries through {run_path(data)}, not {wanted_path}")
+        if "/" in entry[len("lib/"):]:
+            fail(name, f"{entry} is not at the top of lib/, where the others look for it")
+        if run_path(data) != "$ORIGIN":
+            fail(name, f"{entry} finds the other libraries through {run_path(data)}, not $ORIGIN")
     if files.get("lib/TimGM6mb.sf2", b"")[8:12] != b"sfbk":
         fail(name, "lib/TimGM6mb.sf2 is no sound font")
     licences = [entry for entry in files if entry.startswith("lib/licences/") and files[entry] is not None]

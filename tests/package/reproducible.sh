@@ -10,7 +10,7 @@ first=$1 second=$2
 
 rm -rf "$second"
 # the programs are made again: a link time or path that reached them would show
-rm -f "$REPO"/build/win32/zembra.exe "$REPO"/build/win64/zembra.exe "$REPO"/build/linux/zembra
+rm -f "$REPO"/build/win32/zembra.exe "$REPO"/build/win64/zembra.exe "$REPO"/build/linux-release/zembra
 sleep 1
 (umask 077 && bash "$REPO/scripts/package.sh" --no-setup "$second") >"$second.log" 2>&1 ||
     { tail -n 30 "$second.log"; echo "FAIL the second packing failed"; exit 1; }
