@@ -1,6 +1,8 @@
 #!/bin/bash
 # The Linux build side by side with its peers, on a virtual desktop (Xvfb, openbox):
-#   the Linux build (build/linux/zembra, its splash)
+#   the archive's build: the program players get, unpacked from the release archive
+#   (build/packages, made by scripts/package.sh when it is not there), with its lib/
+#   the Debian-linked build (build/linux/zembra, linked against Debian 12's libraries)
 #   a minimal SDL2 window (bench/minimal_sdl_window.c): the limit
 #   the least splash, step by step (bench/minimal_splash.c): the picture, fontconfig, the
 #   label, the strip's ticks; what the libraries the launcher uses cost by themselves
@@ -12,6 +14,8 @@
 #
 #   bench/peers.sh [ROUNDS]     default 7; installs the Debian packages it needs
 #                               (as root) and builds what it runs
+# The ratios are to the minimal SDL2 window and, in the last column, to the least splash
+# with its strip ticking (minimal_splash_4), the floor these libraries allow.
 set -euo pipefail
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ROUNDS=${1:-7}
@@ -31,23 +35,31 @@ cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_gtk3_window" "$REPO/bench/minimal_
 c++ -O2 -fPIC -Wall -Wextra -Werror -o "$OUT/minimal_qt5_window" "$REPO/bench/minimal_qt5_window.cpp" \
     $(pkg-config --cflags --libs Qt5Widgets)
 bench_splash_steps "$OUT"
+archive=$(ls "$REPO"/build/packages/Varnholt-Launcher-*-linux-x86_64.tar.gz 2>/dev/null | head -n 1) || true
+if [[ -z $archive ]]; then
+    bash "$REPO/scripts/package.sh" >"$OUT/package.log" 2>&1 ||
+        { tail -n 20 "$OUT/package.log"; echo "bench: making the release archives failed" >&2; exit 1; }
+    archive=$(ls "$REPO"/build/packages/Varnholt-Launcher-*-linux-x86_64.tar.gz | head -n 1)
+fi
 
 trap bench_cleanup EXIT
 bench_desktop
 # The launcher in a folder of its own, as a player has it; chocolate-setup keeps its
 # configuration under HOME.
 launcher_dir=$E2E_TMP/launcher
+archive_dir=$E2E_TMP/archive
 splash_dir=$E2E_TMP/splash
-mkdir -p "$launcher_dir" "$E2E_TMP/home" "$splash_dir"
+mkdir -p "$launcher_dir" "$archive_dir" "$E2E_TMP/home" "$splash_dir"
 cp "$REPO/build/linux/zembra" "$launcher_dir/zembra"
+tar -xzf "$archive" -C "$archive_dir"
 cp "$REPO/assets/main_background.jpg" "$splash_dir/splash.jpg"
 
-names=("Linux build" "minimal SDL2 window" "+ splash picture" "+ fontconfig" "+ label (SDL2_ttf)"
+names=("archive's build" "Debian-linked build" "minimal SDL2 window" "+ splash picture" "+ fontconfig" "+ label (SDL2_ttf)"
     "+ strip ticks" "minimal GTK3 window" "minimal Qt5 window" "chocolate-setup")
-commands=("$launcher_dir/zembra" "$OUT/minimal_sdl_window" "$OUT/minimal_splash_1" "$OUT/minimal_splash_2"
+commands=("$archive_dir/zembra" "$launcher_dir/zembra" "$OUT/minimal_sdl_window" "$OUT/minimal_splash_1" "$OUT/minimal_splash_2"
     "$OUT/minimal_splash_3" "$OUT/minimal_splash_4" "$OUT/minimal_gtk3_window" "$OUT/minimal_qt5_window"
     "/usr/games/chocolate-setup")
-dirs=("$launcher_dir" "$E2E_TMP" "$splash_dir" "$splash_dir" "$splash_dir" "$splash_dir" "$E2E_TMP" "$E2E_TMP"
+dirs=("$archive_dir" "$launcher_dir" "$E2E_TMP" "$splash_dir" "$splash_dir" "$splash_dir" "$splash_dir" "$E2E_TMP" "$E2E_TMP"
     "$E2E_TMP")
 export HOME=$E2E_TMP/home
 
@@ -58,17 +70,26 @@ done
 
 bench_by_turns "$ROUNDS"
 
-base_frame=$(bench_median_of "${frame_ms[1]}")
-base_kb=$(bench_median_of "${peak_kb[1]}")
-base_cpu=$(bench_median_of "${cpu_ms[1]}")
-printf '\n%s, %s rounds by turns, medians; ratios to the minimal SDL2 window\n' "$(date -u +%Y-%m-%d)" "$ROUNDS"
-printf '%-22s %14s %18s %20s\n' program "first frame" "peak memory" "CPU in first 2 s"
+# index_of NAME: the row of that program
+index_of() { local i; for i in "${!names[@]}"; do [[ ${names[i]} == "$1" ]] && { echo "$i"; return; }; done; }
+base=$(index_of "minimal SDL2 window")
+floor=$(index_of "+ strip ticks")
+median() { bench_median_of "$1"; }
+printf '\n%s, %s rounds by turns, medians; ratios to the minimal SDL2 window, then to the least splash\n' \
+    "$(date -u +%Y-%m-%d)" "$ROUNDS"
+printf '%-22s %22s %26s %26s\n' program "first frame" "peak memory" "CPU in first 2 s"
 for i in "${!names[@]}"; do
-    f=$(bench_median_of "${frame_ms[$i]}")
-    k=$(bench_median_of "${peak_kb[$i]}")
-    c=$(bench_median_of "${cpu_ms[$i]}")
-    printf '%-22s %6s ms %5sx %8.1f MiB %5sx %8s ms %5sx\n' "${names[i]}" \
-        "$f" "$(bench_ratio "$f" "$base_frame")" "$(awk -v k="$k" 'BEGIN {print k / 1024}')" \
-        "$(bench_ratio "$k" "$base_kb")" "$c" "$(bench_ratio "$c" "$base_cpu")"
+    row=()
+    for figures in frame_ms peak_kb cpu_ms; do
+        declare -n list=$figures
+        value=$(median "${list[$i]}")
+        row+=("$value" "$(bench_ratio "$value" "$(median "${list[$base]}")")" \
+            "$(bench_ratio "$value" "$(median "${list[$floor]}")")")
+        unset -n list
+    done
+    printf '%-22s %6s ms %5sx %5sx %8.1f MiB %5sx %5sx %8s ms %5sx %5sx\n' "${names[i]}" \
+        "${row[0]}" "${row[1]}" "${row[2]}" "$(awk -v k="${row[3]}" 'BEGIN {print k / 1024}')" "${row[4]}" "${row[5]}" \
+        "${row[6]}" "${row[7]}" "${row[8]}"
 done
 printf '(first frames of each round: %s)\n' "$(for i in "${!names[@]}"; do printf '[%s] ' "${frame_ms[$i]% }"; done)"
+printf 'archive: %s (%s bytes)\n' "$archive" "$(stat -c %s "$archive")"

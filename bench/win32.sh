@@ -251,6 +251,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0 || a == "n/a") print "n
 echo
 echo "Varnholt Launcher, $E2E_WINE_FLAVOUR exe, under wine ($(wine --version 2>/dev/null)), $RUNS start-up runs, medians"
 echo "host: $HOST_KIND"
+how="natively"
+e2e_wine_emulated && how="emulated by qemu-user in the i386 root"
+echo "exe: $EXE ($EXE_BYTES B, built by preset $E2E_WINE_FLAVOUR), copied to $LAUNCHER and started there as"
+echo "     wine zembra.exe, wine being $(command -v wine) (wine${E2E_WINE_FLAVOUR#win}, $how)"
 printf '%-46s %14s   %s\n' "measure" "value" "against"
 printf '%-46s %14s   %s\n' "first frame, launcher" "$LAUNCHER_MS ms" \
     "minimal window $MINIMAL_MS ms: $(ratio "$LAUNCHER_MS" "$MINIMAL_MS") (aim <= 1.20x)"

@@ -8,7 +8,8 @@
 #   SDL2_mixer   Debian 12's source (2.6, whose calls the program makes); mp3 (dr_mp3) and wav
 #                by its own decoders, mid through FluidSynth, loaded when a mid opens
 #   FluidSynth   Debian 12's source (2.3), the synthesizer alone: no audio or MIDI drivers, no
-#                sound files, shell or network; it needs GLib, which lib/ carries too
+#                sound files, shell or network; the C++ runtime of its sequencer linked in; it
+#                needs GLib, which lib/ carries too
 #
 # and the TimGM6mb General MIDI sound font, with each part's licence (licences/NAME-VERSION.txt,
 # from its Debian package). They end up in /opt/varnholt/bundle/lib of the root, every library
@@ -113,7 +114,8 @@ if [[ ! -e $PREFIX/lib/pkgconfig/fluidsynth.pc ]]; then
         pipewire readline openmp lash alsa systemd; do
         options+=("-Denable-$part=OFF")
     done
-    cmake_build "${options[@]}"
+    # its sequencer queue is C++: the runtime's few parts are linked in and kept to itself
+    cmake_build "${options[@]}" -DCMAKE_SHARED_LINKER_FLAGS="-static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL"
 fi
 
 if [[ ! -e $PREFIX/lib/pkgconfig/SDL2_mixer.pc ]]; then
@@ -163,13 +165,14 @@ done
 cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$BUNDLE/"
 
 # One licence file per part: the Debian copyright file of the source built here, or of the
-# package a file came from; libjpeg-turbo's too, which is linked into the program.
+# package a file came from; libjpeg-turbo's too, which is linked into the program, and the
+# C++ runtime's, linked into FluidSynth.
 packaged() { dpkg-query -W -f '${Version}' "$1" | sed 's/-[^-]*$//; s/^[0-9]*://; s/+dfsg.*//'; }
 cp "$SRC"/libsdl2-[0-9]*/debian/copyright "$LICENCES/SDL2-$(version libsdl2).txt"
 cp "$SRC"/libsdl2-ttf-[0-9]*/debian/copyright "$LICENCES/SDL2_ttf-$(version libsdl2-ttf).txt"
 cp "$SRC"/libsdl2-mixer-[0-9]*/debian/copyright "$LICENCES/SDL2_mixer-$(version libsdl2-mixer).txt"
 cp "$SRC"/fluidsynth-[0-9]*/debian/copyright "$LICENCES/FluidSynth-$(version fluidsynth).txt"
-packages=(libjpeg62-turbo)
+packages=(libjpeg62-turbo libstdc++6)
 for path in "${origins[@]}"; do
     packages+=("$(dpkg -S "*/$(basename "$(realpath "$path")")" | head -n 1 | cut -d: -f1)")
 done

@@ -102,7 +102,13 @@ if ! command -v debootstrap >/dev/null; then
 fi
 mkdir -p "$DEPS"
 (($#)) || set -- build bullseye trixie
+# The roots side by side: each waits mostly on the mirror and the disk.
+declare -A making=()
 for what in "$@"; do
-    setup_root "$what" || failed+=("$what")
+    setup_root "$what" &
+    making[$what]=$!
+done
+for what in "$@"; do
+    wait "${making[$what]}" || failed+=("$what")
 done
 ((${#failed[@]} == 0))
