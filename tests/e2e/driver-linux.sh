@@ -48,7 +48,14 @@ drv_install_launcher() {
     mkdir -p "$1" && cp "$LINUX_LAUNCHER" "$1/zembra"
 }
 
-drv_countdown_ms() { e2e_countdown_ms "$(dirname "$LINUX_LAUNCHER")"; }
+# A release archive's program was built by the linux-release preset (scripts/package.sh).
+drv_countdown_ms() {
+    if [[ -n ${E2E_RELEASE_ARCHIVE:-} ]]; then
+        e2e_countdown_ms "$E2E_REPO/build/linux-release"
+    else
+        e2e_countdown_ms "$(dirname "$LINUX_LAUNCHER")"
+    fi
+}
 
 # The game is a native program even where its name ends in .exe: the launcher
 # runs native programs itself and only hands Windows ones to wine.
