@@ -28,6 +28,9 @@ drv_prepare() {
         "$E2E_REPO/tests/testgame/testgame.c" "$E2E_REPO/tests/testgame/testgame_posix.c" -ldl || return 1
     "$compiler" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$LINUX_TOOLS/launcher_trace.so" \
         "$LINUX_SOURCES/launcher_trace.c" -ldl || return 1
+    # runs on the test desktop, not in a root
+    cc -O2 -Wall -Wextra -Werror -o "$LINUX_TOOLS/drop_from_a_gone_window" "$LINUX_SOURCES/drop_from_a_gone_window.c" \
+        -lX11 || return 1
 }
 
 drv_start_env() {

@@ -265,3 +265,57 @@ scenario_second_error_box_leaves_no_trace_of_the_first() {
     drv_wait_launcher_end 10 || die "the launcher did not end within 10 s of the second OK"
     check "launcher exit code" 0 "$LAUNCHER_RC"
 }
+
+# Started where there is no display (a text console, a remote shell, a display that
+# is gone): one line on standard error says that the launcher needs a graphical
+# desktop and names the display it could not open; it ends at once, with a
+# non-zero exit code, and zembra.ini stays as it was.
+scenario_without_a_display_it_says_so_and_ends() {
+    local n=0 display dir before expected desktop=$DISPLAY
+    for display in unset :4913; do
+        n=$((n + 1))
+        dir=$(new_launcher_folder "case$n")
+        drv_install_game "$dir" "$DEFAULT_LOCATION"
+        printf '[PARAMETRES]\r\nbMFill = 1\r\n' >"$dir/zembra.ini"
+        before=$(od -An -tx1 "$dir/zembra.ini")
+        game_files_init
+        case $display in
+        unset)
+            unset DISPLAY
+            expected=": DISPLAY is not set"
+            ;;
+        *)
+            export DISPLAY=$display
+            expected=" \"$display\""
+            ;;
+        esac
+        drv_start_launcher "$dir" "$dir"
+        export DISPLAY=$desktop
+        drv_wait_launcher_end 5 || die "DISPLAY $display: the launcher still runs 5 s later"
+        check "DISPLAY $display: exit code" 1 "$LAUNCHER_RC"
+        check "DISPLAY $display: all it writes" \
+            "zembra: needs a graphical desktop, and cannot open the X display$expected" "$(cat "$LAUNCHER_LOG")"
+        check "DISPLAY $display: zembra.ini as it was" "$before" "$(od -An -tx1 "$dir/zembra.ini")"
+        check "DISPLAY $display: no game started" 0 "$(game_record_count)"
+    done
+}
+
+# A request about a window that is gone by the time the X server reads it is
+# refused (here the answer to a drag whose source window is gone, as a program
+# that crashed mid-drag leaves it): the launcher says so once and goes on, the
+# game starts, and the settings are saved at the end.
+scenario_a_refused_x_request_is_reported_once() {
+    local dir main
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    : >"$LAUNCHER_TRACE"
+    drv_start_launcher "$dir" "$dir"
+    main=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
+    "$LINUX_TOOLS/drop_from_a_gone_window" "$main" || die "could not drag over the splash"
+    wait_game_started 15 || die "no game start within 15 s of the drag"
+    end_game_and_launcher
+    expect_one_game_start "game" "$DEFAULT_LOCATION" "$dir/Game/dunmark_x1"
+    check "settings saved" "$(saved_ini "$DEFAULT_LOCATION")" "$(ini_text "$dir/zembra.ini")"
+    check "saves" 1 "$(grep -c '^save ' "$LAUNCHER_TRACE")"
+    check "refusals reported" 1 "$(grep -c '^zembra: the X server refused a request: ' "$LAUNCHER_LOG")"
+}

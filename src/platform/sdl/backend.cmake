@@ -18,6 +18,7 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/unix/process.cpp
     src/platform/unix/report.cpp
     src/platform/x11/key_state.cpp
+    src/platform/x11/x_errors.cpp
     src/platform/sdl/error_icon.cpp
     src/platform/sdl/sdl_app.cpp
     src/platform/sdl/sdl_canvas.cpp

@@ -23,6 +23,7 @@
 
 #include "platform/unix/report.h"
 #include "platform/x11/key_state.h"
+#include "platform/x11/x_errors.h"
 #include "platform/os.h"
 #include "platform/timer_queue.h"
 #include "platform/sdl/sdl_fonts.h"
@@ -227,8 +228,21 @@ void Initialize(const std::string& title) {
     // thread (the environment must not change while another thread may read it).
     const bool classGiven = std::getenv("SDL_VIDEO_X11_WMCLASS") != nullptr;
     if (!classGiven) setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fatal("cannot start the video system");
+    // X alone: the key state is read from the X server, and without a display SDL would
+    // take a driver that shows nothing and wait there unseen. An SDL_VIDEODRIVER in the
+    // environment still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // Nothing read or written yet: zembra.ini stays as it is.
+        if (std::optional<std::string> why = x11::DisplayUnreachable()) {
+            unixos::Report(*why);
+            std::exit(1);
+        }
+        Fatal("cannot start the video system");
+    }
     if (!classGiven) unsetenv("SDL_VIDEO_X11_WMCLASS");
+    // After SDL_Init, whose own handler would end the program on the first refusal.
+    x11::ReportProtocolErrors();
     // After SDL_Init, not beside it: both keep the X server busy and would only slow each
     // other. From here it overlaps making the screens and mapping the first window.
     sdl::StartFontLoading();
