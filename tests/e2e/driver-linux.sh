@@ -64,6 +64,9 @@ drv_countdown_ms() {
 # runs native programs itself and only hands Windows ones to wine.
 drv_install_game() { install_at "$1" "$2" "$LINUX_TOOLS/testgame"; }
 
+drv_mark_file() { chmod 600 "$1"; }
+drv_file_marks() { stat -c %A "$1"; }
+
 # Messages name files with the system's own separators.
 drv_shown_path() {
     realpath -m -- "$1"

@@ -78,6 +78,14 @@ drv_expected_game_record() {
 
 # drv_error_box SECONDS: waits for the launcher's error box; leaves its text in
 # BOX_TEXT and where to click OK in BOX_OK_X/BOX_OK_Y (screen coordinates)
+# wine's attrib takes one attribute a call, and prints the letters of those set, then
+# the file's name.
+drv_mark_file() {
+    local flag
+    for flag in +h +s; do wine attrib "$flag" "$(e2e_winpath "$1")" >/dev/null || return 1; done
+}
+drv_file_marks() { wine attrib "$(e2e_winpath "$1")" | tr -d '\r' | sed 's/[A-Z]:\\.*//' | tr -d ' '; }
+
 drv_error_box() {
     local out
     out=$(wine "$WINE_MESSAGE_BOX_EXE" "$BOX_TITLE" "$(($1 * 1000 * E2E_WAIT_SCALE))" 2>&1 | tr -d '\r') || {

@@ -35,6 +35,10 @@
 #                                  builds it, Windows rules) in folder DIR;
 #                                  PROGRAM is the file it starts when that is
 #                                  not simply its first (or quoted) word
+#   drv_mark_file FILE             mark FILE as a player may (Windows: Hidden and
+#                                  System, as Explorer and attrib set them; Linux:
+#                                  readable by its owner alone)
+#   drv_file_marks FILE            what is set on FILE of that kind, as text
 #   drv_error_box SECONDS          wait for the error box; its text in BOX_TEXT
 #   drv_error_box_ok               press its OK button
 #   drv_error_box_key KEY          press KEY (an xdotool key name) on the box
@@ -199,6 +203,25 @@ scenario_defaults_without_ini() {
 
 # Flags in every written form reach the command line in table order; Enter
 # skips the countdown; the flags are saved back as 1 and 0.
+# A save keeps what the player set on zembra.ini: a hidden file stays hidden (on
+# Linux, a file kept to its owner stays so), and the save itself goes through.
+scenario_a_save_keeps_what_the_player_set_on_the_file() {
+    local dir ini marks
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    ini=$dir/zembra.ini
+    # every key but the last, which the save adds
+    saved_ini "$DEFAULT_LOCATION" | head -n -1 >"$ini"
+    drv_mark_file "$ini" || die "could not mark $ini as a player may"
+    marks=$(drv_file_marks "$ini")
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    check "settings saved" "$(saved_ini "$DEFAULT_LOCATION")" "$(ini_text "$ini")"
+    check "what the player set on the file" "$marks" "$(drv_file_marks "$ini")"
+}
+
 scenario_flags_from_file() {
     local dir started
     dir=$(new_launcher_folder launcher)

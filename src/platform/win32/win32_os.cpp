@@ -103,6 +103,34 @@ bool WriteFileBytes(const std::wstring& path, DWORD disposition, const std::stri
     return CloseHandle(file) && ok;
 }
 
+// What the player set on the file that a save replaces: its Hidden and System attributes
+// and its creation time go onto the new file before it takes the old one's place. Windows'
+// ReplaceFileW keeps them (and the security descriptor) itself; wine's keeps none, and a
+// plain move gives the moved file's. Archive is set, as any write sets it. A file system
+// that takes neither still gets the settings: they matter more than the marks.
+void CarryOver(const std::wstring& from, DWORD attributes, const wchar_t* to) {
+    HANDLE old = CreateFileW(from.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME created{};
+    const bool known = old != INVALID_HANDLE_VALUE && GetFileTime(old, &created, nullptr, nullptr);
+    if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
+    if (known) {
+        HANDLE replacement = CreateFileW(to, FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (replacement != INVALID_HANDLE_VALUE) {
+            SetFileTime(replacement, &created, nullptr, nullptr);
+            CloseHandle(replacement);
+        }
+    }
+    SetFileAttributesW(to, (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// The replacement takes the file's place in one step: ReplaceFileW, which keeps the old
+// file's security descriptor; where the file system cannot, a plain move.
+bool PutInPlace(const wchar_t* replacement, const std::wstring& target) {
+    return ReplaceFileW(target.c_str(), replacement, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) ||
+           MoveFileExW(replacement, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 }  // namespace
 
 namespace backend {
@@ -144,15 +172,21 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     const std::wstring target = win32::Widen(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (!FileWritable(path)) return false;
-    // A new file beside the old one, then renamed over it. A folder that refuses new files
+    // A new file beside the old one, then put in its place. A folder that refuses new files
     // may still hold a file the player may write: that one is rewritten in place.
     const std::size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash + 1);
     wchar_t temporary[MAX_PATH + 1];
     if (folder.size() < MAX_PATH - 14 && GetTempFileNameW(folder.c_str(), L"zem", 0, temporary) != 0) {
-        if (WriteFileBytes(temporary, CREATE_ALWAYS, bytes) &&
-            MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return true;
+        if (WriteFileBytes(temporary, CREATE_ALWAYS, bytes)) {
+            if (attributes == INVALID_FILE_ATTRIBUTES) {
+                if (MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+            } else {
+                CarryOver(target, attributes, temporary);
+                if (PutInPlace(temporary, target)) return true;
+                // A replace that stopped halfway left the settings in the new file alone.
+                if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+            }
         }
         DeleteFileW(temporary);
         return false;
