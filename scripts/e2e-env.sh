@@ -204,7 +204,14 @@ e2e_new_prefix() {
         e2e_log "wine changed since the prefix template was made: run scripts/setup.sh"
         return 1
     fi
-    cp -a --link "$E2E_WINE_TEMPLATE" "$dst" || return 1
+    # the folder itself, not build/deps' link to it in the machine's cache; a copy where
+    # that cache is on another file system than $TMPDIR
+    local template
+    template=$(realpath "$E2E_WINE_TEMPLATE") || return 1
+    if ! cp -a --link "$template" "$dst" 2>/dev/null; then
+        rm -rf "$dst"
+        cp -a "$template" "$dst" || return 1
+    fi
     # names wine's socket directory under $TMPDIR; each prefix needs its own
     rm -f "$dst/wineserver"
     local f

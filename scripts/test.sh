@@ -15,8 +15,8 @@
 #            each run as a player would, the Linux one in bare Debian 11 and 13 roots
 #
 # Setup (scripts/setup.sh) makes ready only what the stages asked for need. A setup step that
-# fails skips only the stages that need it; the run then fails at the end with one line
-# saying what was skipped and why. ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun. Builds use
+# fails skips only the stages that need it, and a stage that fails does not stop the next;
+# the run then fails at the end with one line saying what failed or was skipped, and why. ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun. Builds use
 # every core; the desktop tests run one at a time, as their timing needs. Each stage prints
 # its time. The last lines are ctest's own summary.
 set -euo pipefail
@@ -46,11 +46,13 @@ setup_verdict() {
     echo "failed: setup did not finish"
 }
 
-# Stages run in their order; one whose setup failed is skipped, said here and at the end.
+# Stages run in their order, each to its end in a shell of its own (a failing command ends
+# its stage, not the run); one whose setup failed is skipped. Both are said at the end.
 skipped=()
 failed=()
+failed_stages=()
 run_stage() {
-    local stage=$1 verdict start
+    local stage=$1 verdict start rc
     [[ $asked == *" $stage "* ]] || return 0
     verdict=$(setup_verdict "$stage")
     if [[ $verdict != ready ]]; then
@@ -59,8 +61,19 @@ run_stage() {
         return 0
     fi
     start=$SECONDS
-    "stage_$stage"
-    step "$stage stage done in $((SECONDS - start)) s"
+    set +e
+    (
+        set -e
+        "stage_$stage"
+    )
+    rc=$?
+    set -e
+    if ((rc != 0)); then
+        failed_stages+=("$stage")
+        step "$stage stage failed after $((SECONDS - start)) s"
+    else
+        step "$stage stage done in $((SECONDS - start)) s"
+    fi
 }
 
 build_and_test() { # PRESET
@@ -113,11 +126,11 @@ stage_linux() {
 stage_windows() {
     step "Windows builds"
     # Both exes are built wherever their libjpeg-turbo was; only running them needs the host.
-    local drivers=() flavour
+    local drivers=() flavour unbuilt=
     for flavour in $(flavour_names); do
         if [[ ! -f $(flavour_libjpeg "$flavour")/lib/libjpeg.a ]]; then
             echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $(flavour_mingw_triple "$flavour")."
-            failed+=("$flavour: not built")
+            unbuilt=1
             continue
         fi
         [[ -f build/$flavour/build.ninja ]] || cmake --preset "$flavour" >/dev/null
@@ -132,6 +145,7 @@ stage_windows() {
         cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
         ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
     fi
+    [[ -z $unbuilt ]]
 }
 
 stage_package() {
@@ -144,9 +158,10 @@ for stage in "${STAGES[@]}"; do
     run_stage "$stage"
 done
 
-# What did not run fails the run, after everything else has run; ctest's summary above
-# stays the last test output.
-if ((${#skipped[@]} + ${#failed[@]})); then
+# What failed or did not run fails the run, after everything else has run; ctest's summary
+# above stays the last test output.
+if ((${#failed_stages[@]} + ${#skipped[@]} + ${#failed[@]})); then
+    ((${#failed_stages[@]} == 0)) || echo "Failed stages: ${failed_stages[*]} (see above)"
     ((${#skipped[@]} == 0)) || echo "Skipped: $(joined "${skipped[@]}" | sed 's/;/; /g')"
     ((${#failed[@]} == 0)) || echo "Windows flavours that did not run: $(joined "${failed[@]}" | sed 's/;/; /g')"
     exit 1
