@@ -4,23 +4,11 @@
 
 #include "core/windows_command_line.h"
 
-bool NoLeadBytes(unsigned char) { return false; }
-
 std::string DirectoryPart(std::string_view path, const PathSyntax& syntax) {
-    // Mark the bytes that are the second half of a double-byte character.
-    std::vector<bool> trail(path.size(), false);
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (syntax.isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-            trail[i + 1] = true;
-            ++i;
-        }
-    }
-    auto isBackslashAt = [&](std::size_t i) {
-        return !trail[i] && (path[i] == '\\' || (syntax.slashSeparates && path[i] == '/'));
-    };
+    auto isBackslashAt = [&](std::size_t i) { return path[i] == '\\' || (syntax.slashSeparates && path[i] == '/'); };
     auto isDriveLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     auto isColonAt = [&](std::size_t i) {
-        if (trail[i] || path[i] != ':') return false;
+        if (path[i] != ':') return false;
         return !syntax.colonsInNames || (i == 1 && isDriveLetter(path[0]));
     };
     auto isSeparatorAt = [&](std::size_t i) { return isBackslashAt(i) || isColonAt(i); };

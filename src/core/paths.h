@@ -8,23 +8,12 @@
 
 // Paths reach these rules as UTF-8, on every system: the Windows backend turns what the
 // system gives (the executable's path, zembra.ini's ANSI text, folder listings) into UTF-8
-// at its calls. No byte of a UTF-8 multi-byte character is "\", "/" or ":", so UTF-8 needs
-// no lead-byte test, and the directory part of a Location converted from a double-byte
-// code page is the one the lead-byte rule gives on its ANSI bytes.
+// at its calls. No byte of a UTF-8 multi-byte character is "\", "/" or ":", so every such
+// byte is a separator, and the directory part of a Location converted from a double-byte
+// code page is the one the system's lead-byte rule gives on its ANSI bytes.
 
-// Answers whether a byte starts a double-byte character in the ANSI code page (for paths
-// still in ANSI bytes).
-using LeadByteTest = bool (*)(unsigned char byte);
-
-// For code pages without double-byte characters.
-bool NoLeadBytes(unsigned char byte);
-
-// How a system writes paths; the default is Windows's, in a code page without double-byte
-// characters, "\" alone separating folders.
+// How a system writes paths; the default is Windows's, "\" alone separating folders.
 struct PathSyntax {
-    // A separator byte that is the second byte of a double-byte character is an ordinary
-    // character.
-    LeadByteTest isLeadByte = NoLeadBytes;
     // "/" is a separator too and counts as a backslash.
     bool slashSeparates = false;
     // File names may hold ":", so only a drive's colon, the second character after a

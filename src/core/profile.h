@@ -1,6 +1,6 @@
 #pragma once
-// Key-by-key access to an initialisation file: what the settings rules read and write
-// through, and what the toolkit's TIniFile (or a test's fake) provides.
+// Access to an initialisation file by section and key: what the settings rules read and
+// write through, and what the toolkit's TIniFile (or a test's fake) provides.
 
 #include <cstddef>
 #include <string>
@@ -14,16 +14,6 @@ struct ProfileEntry {
     std::string section, key, value;
 };
 
-// A save made key by key, where the file changes once per key: writeKey(section, key,
-// value) for each entry in order, stopping at the first it refuses (returns false).
-template <class WriteKey>
-bool WriteKeyByKey(const std::vector<ProfileEntry>& entries, WriteKey writeKey) {
-    for (const ProfileEntry& entry : entries) {
-        if (!writeKey(entry.section, entry.key, entry.value)) return false;
-    }
-    return true;
-}
-
 class Profile {
 public:
     virtual ~Profile() = default;
@@ -32,13 +22,7 @@ public:
     // Throws when the write is refused.
     virtual void WriteString(const std::string& section, const std::string& key,
                              const std::string& value) = 0;
-    // Several keys in order. A file that can take them in one change does, so that a
-    // crash leaves all of them written or none; otherwise key by key, and the first
-    // refused write throws.
-    virtual void WriteStrings(const std::vector<ProfileEntry>& entries) {
-        WriteKeyByKey(entries, [this](const std::string& section, const std::string& key, const std::string& value) {
-            WriteString(section, key, value);
-            return true;
-        });
-    }
+    // Several keys in order, in one change of the file, so that a crash leaves all of them
+    // written or none. Throws when the write is refused, and then writes none.
+    virtual void WriteStrings(const std::vector<ProfileEntry>& entries) = 0;
 };

@@ -81,11 +81,3 @@ void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder orde
     }
     std::vector<std::uint8_t>().swap(jpeg_);  // its memory too, not just its size
 }
-
-const std::vector<std::uint8_t>& TPicture::Rgb() const {
-    if (jpeg_.empty()) return rgb_;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
-    DecodeInto(rgb.data(), static_cast<std::size_t>(width_) * 3, ByteOrder::Rgb);
-    rgb_ = std::move(rgb);
-    return rgb_;
-}

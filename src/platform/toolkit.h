@@ -83,8 +83,8 @@ struct TFont {
 };
 
 // A JPEG picture. Its size is known, and its data checked, once it is made; its pixels
-// are decoded when first asked for, so a screen that is never shown costs neither the
-// decoding time nor the memory.
+// are decoded when a canvas first draws it, so a screen that is never shown costs neither
+// the decoding time nor the memory.
 class TPicture {
 public:
     // Throws Exception when the data is not a JPEG.
@@ -94,16 +94,12 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Rows of RGB bytes, top row first, decoded on the first call, for a canvas that keeps
-    // no pixels of its own. Throws Exception when the data is damaged past its header;
-    // empty from then on.
-    const std::vector<std::uint8_t>& Rgb() const;
-
     // The order of a pixel's three bytes.
     enum class ByteOrder { Rgb, Bgr };
     // Decodes the pixels straight into a platform's own copy (NativeCache): rows of three
     // bytes a pixel, stride bytes apart, top row first. The picture then keeps neither its
-    // data nor pixels, so the pixels are in memory once. Throws as Rgb does.
+    // data nor pixels, so the pixels are in memory once. Throws Exception when the data is
+    // damaged past its header; there is nothing left to decode from then on either.
     void DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const;
     // Whether there is data left to decode: not after DecodeInto, nor once found damaged.
     bool Decodable() const { return !jpeg_.empty(); }
@@ -116,7 +112,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     mutable std::vector<std::uint8_t> jpeg_;  // until decoded
-    mutable std::vector<std::uint8_t> rgb_;
 };
 
 // What a form paints on. Every draw is clipped to the form's client area.

@@ -1,5 +1,6 @@
 #pragma once
-// An in-memory settings file that records every write in order and can refuse one of them.
+// An in-memory settings file that records every write in order, counts the saves (each
+// WriteStrings is one) and can refuse them.
 
 #include <map>
 #include <ostream>
@@ -24,8 +25,8 @@ public:
         values_[{section, key}] = value;
     }
 
-    // The write with this 1-based number throws; 0 refuses none.
-    void RefuseWrite(int number) { refusedWrite_ = number; }
+    // From here on every save throws and writes nothing.
+    void RefuseWrites() { refused_ = true; }
 
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override {
@@ -34,20 +35,26 @@ public:
     }
 
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        ++attempts_;
-        if (attempts_ == refusedWrite_) throw std::runtime_error("write refused");
-        writes_.push_back({section, key, value});
-        values_[{section, key}] = value;
+        WriteStrings({{section, key, value}});
+    }
+
+    void WriteStrings(const std::vector<ProfileEntry>& entries) override {
+        ++saves_;
+        if (refused_) throw std::runtime_error("write refused");
+        for (const ProfileEntry& entry : entries) {
+            writes_.push_back({entry.section, entry.key, entry.value});
+            values_[{entry.section, entry.key}] = entry.value;
+        }
     }
 
     const std::vector<Write>& Writes() const { return writes_; }
-    int Attempts() const { return attempts_; }
+    int Saves() const { return saves_; }
 
 private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
     std::vector<Write> writes_;
-    int attempts_ = 0;
-    int refusedWrite_ = 0;
+    int saves_ = 0;
+    bool refused_ = false;
 };
 
 inline void PrintTo(const FakeProfile::Write& write, std::ostream* out) {

@@ -7,16 +7,6 @@
 
 namespace {
 
-// Lead bytes of a double-byte code page (Shift-JIS ranges); 0x95 0x5C is one character
-// whose second byte is the backslash code.
-bool DoubleByteLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
-PathSyntax DoubleByteCodePage() {
-    PathSyntax syntax;
-    syntax.isLeadByte = DoubleByteLead;
-    return syntax;
-}
-
 // Windows's: "/" separates as "\\" does.
 PathSyntax Slashes() {
     PathSyntax syntax;
@@ -57,27 +47,6 @@ TEST(DirectoryPart, WithoutDoubleByteCharacters) {
         {"dir\\x.exe", "dir"},
     };
     for (const DirectoryCase& c : cases) EXPECT_EQ(DirectoryPart(c.path), c.expected) << "path \"" << c.path << "\"";
-}
-
-TEST(DirectoryPart, SeparatorBytesInsideDoubleByteCharactersAreOrdinary) {
-    const DirectoryCase cases[] = {
-        // The character's 0x5C is not the last separator.
-        {"dir\\\x95\x5C", "dir"},
-        {"C:\\\x95\x5C", "C:\\"},
-        {"\x95\x5C", ""},
-        {"\x95:", ""},
-        // Nor does it keep the backslash after it, as a real backslash or colon would.
-        {"dir\\\x95\x5C\\x.exe", "dir\\\x95\x5C"},
-        {"x\x95:\\y", "x\x95:"},
-        // The second byte of a character may itself lie in the lead range.
-        {"\x95\x95\x5C", "\x95\x95"},
-        {"\x95\x95\x95\x5C", ""},
-        // A lead byte at the very end has no second byte.
-        {"dir\\\x95", "dir"},
-    };
-    for (const DirectoryCase& c : cases) {
-        EXPECT_EQ(DirectoryPart(c.path, DoubleByteCodePage()), c.expected) << "path \"" << c.path << "\"";
-    }
 }
 
 TEST(DirectoryPart, SingleByteCodePageTakesTheSameBytesAsSeparators) {
@@ -203,11 +172,6 @@ TEST(GameWorkingDirectory, IsTheFolderOfTheProgramStartedOrNothing) {
         EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles, Slashes()), expected)
             << "command line \"" << commandLine << "\"";
     }
-}
-
-TEST(GameWorkingDirectory, UsesTheLeadByteTest) {
-    EXPECT_EQ(GameWorkingDirectory("G\\\x95\x5C\\g.exe", SomeFiles, DoubleByteCodePage()), "G\\\x95\x5C");
-    EXPECT_EQ(GameWorkingDirectory("\x95\x5Cg.exe", SomeFiles, DoubleByteCodePage()), std::nullopt);
 }
 
 }  // namespace

@@ -70,16 +70,14 @@ TEST(SaveSettings, WritesLocationThenFlagsInTableOrder) {
         {"PARAMETRES", "bMSync", "0"},                {"PARAMETRES", "bNoSC", "1"},
     };
     EXPECT_EQ(profile.Writes(), expected);
+    EXPECT_EQ(profile.Saves(), 1) << "every key in one change of the file";
 }
 
-TEST(SaveSettings, RefusedWriteStopsTheSaveAndPropagates) {
-    for (int refused : {1, 2, 10}) {
-        FakeProfile profile;
-        profile.RefuseWrite(refused);
-        EXPECT_THROW(SaveSettings(profile, Settings{}), std::runtime_error) << "write " << refused;
-        EXPECT_EQ(profile.Attempts(), refused) << "no write after the refused one";
-        EXPECT_EQ(profile.Writes().size(), static_cast<std::size_t>(refused - 1));
-    }
+TEST(SaveSettings, ARefusedSaveWritesNothingAndPropagates) {
+    FakeProfile profile;
+    profile.RefuseWrites();
+    EXPECT_THROW(SaveSettings(profile, Settings{}), std::runtime_error);
+    EXPECT_TRUE(profile.Writes().empty());
 }
 
 TEST(SettingsFilePath, IsBesideTheExecutable) {
@@ -92,12 +90,6 @@ TEST(SettingsFilePath, AColonInTheExecutablesNameIsNoDriveWhereNamesMayHoldOne) 
     colonsInNames.colonsInNames = true;
     EXPECT_EQ(SettingsFilePath("\\home\\p\\Games\\Varnholt:Gold", colonsInNames), "\\home\\p\\Games\\zembra.ini");
     EXPECT_EQ(SettingsFilePath("\\home\\p\\Games\\Varnholt:Gold"), "\\home\\p\\Games\\Varnholt:\\zembra.ini");
-}
-
-TEST(SettingsFilePath, UsesTheLeadByteTest) {
-    PathSyntax codePage;
-    codePage.isLeadByte = [](unsigned char byte) { return byte == 0x95; };
-    EXPECT_EQ(SettingsFilePath("C:\\L\x95\x5C\\zembra.exe", codePage), "C:\\L\x95\x5C\\zembra.ini");
 }
 
 }  // namespace

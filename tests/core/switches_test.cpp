@@ -58,6 +58,9 @@ public:
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
         values_[Name(section, key)] = value;
     }
+    void WriteStrings(const std::vector<ProfileEntry>& entries) override {
+        for (const ProfileEntry& entry : entries) WriteString(entry.section, entry.key, entry.value);
+    }
     std::size_t KeyCount() const { return values_.size(); }
 
 private:

@@ -1,5 +1,5 @@
 // Pictures: their size, and whether the data is a JPEG at all, are known once they are
-// made; their pixels come when first asked for, and stay the same on later calls.
+// made; their pixels are decoded when a canvas first draws them, straight into its copy.
 
 #include <gtest/gtest.h>
 
@@ -60,15 +60,22 @@ std::vector<std::uint8_t> EncodeQuadrants(int width, int height) {
     return jpeg;
 }
 
-TEST(Picture, SizeComesAtOnceAndPixelsAreRgbRowsFromTheTop) {
+// decodes a picture whole into RGB rows, three bytes a pixel
+std::vector<std::uint8_t> DecodedRgb(const TPicture& picture) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture.Width()) * picture.Height() * 3);
+    picture.DecodeInto(rgb.data(), static_cast<std::size_t>(picture.Width()) * 3, TPicture::ByteOrder::Rgb);
+    return rgb;
+}
+
+TEST(Picture, SizeComesAtOnceAndPixelsAreRowsFromTheTop) {
     const int width = 48, height = 32;  // not square: a swapped width and height shows
     const std::vector<std::uint8_t> jpeg = EncodeQuadrants(width, height);
     std::shared_ptr<TPicture> picture = TPicture::FromJpeg(jpeg.data(), jpeg.size());
     EXPECT_EQ(picture->Width(), width);
     EXPECT_EQ(picture->Height(), height);
+    EXPECT_TRUE(picture->Decodable()) << "decoded before anything drew it";
 
-    const std::vector<std::uint8_t>& rgb = picture->Rgb();
-    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3);
+    const std::vector<std::uint8_t> rgb = DecodedRgb(*picture);
     // The middle of each quadrant, away from the blur of the colour edges.
     for (int y : {height / 4, height * 3 / 4}) {
         for (int x : {width / 4, width * 3 / 4}) {
@@ -79,9 +86,6 @@ TEST(Picture, SizeComesAtOnceAndPixelsAreRgbRowsFromTheTop) {
             EXPECT_NEAR(pixel[2], want.b, 8) << "blue at " << x << "," << y;
         }
     }
-    const std::vector<std::uint8_t> first = rgb;
-    EXPECT_EQ(&picture->Rgb(), &rgb);
-    EXPECT_EQ(picture->Rgb(), first) << "a second call loses the pixels";
 }
 
 // A platform decodes straight into its own bitmap: rows at its stride, in its byte order,
@@ -108,8 +112,7 @@ TEST(Picture, DecodesStraightIntoAPlatformsRowsInItsByteOrder) {
             EXPECT_EQ(rows[static_cast<std::size_t>(y) * stride + 30], untouched) << "padding of row " << y;
             EXPECT_EQ(rows[static_cast<std::size_t>(y) * stride + 31], untouched) << "padding of row " << y;
         }
-        EXPECT_FALSE(picture->Decodable());
-        EXPECT_TRUE(picture->Rgb().empty()) << "the pixels are kept twice";
+        EXPECT_FALSE(picture->Decodable()) << "the data is kept beside the pixels";
     }
 }
 
@@ -170,8 +173,12 @@ TEST(Picture, DamageFoundWhilePaintingIsShownOnceAndThePictureIsLeftOut) {
     headless::Paint(form);
     ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
     EXPECT_EQ(headless::ErrorBoxes()[0].text.rfind("JPEG error: ", 0), 0u) << headless::ErrorBoxes()[0].text;
-    EXPECT_TRUE(picture->Rgb().empty());
     EXPECT_FALSE(picture->Decodable());
+    EXPECT_EQ(picture->NativeCache, nullptr) << "pixels kept from a damaged picture";
+    ASSERT_EQ(headless::DrawnPictures().size(), 1u) << "the second paint drew the picture once";
+    const headless::DrawnPicture& drawn = headless::DrawnPictures()[0];
+    EXPECT_EQ(drawn.picture, picture.get());
+    EXPECT_EQ((std::vector<int>{drawn.x, drawn.y, drawn.width, drawn.height}), (std::vector<int>{0, 0, 64, 64}));
     application.Shutdown();
     Application = nullptr;
     headless::Reset();
@@ -191,7 +198,7 @@ TEST(Picture, EveryPictureBuiltIntoTheProgramDecodesAtItsSize) {
         std::shared_ptr<TPicture> picture = TPicture::FromResource(p.name);
         EXPECT_EQ(picture->Width(), p.width) << p.name;
         EXPECT_EQ(picture->Height(), p.height) << p.name;
-        EXPECT_EQ(picture->Rgb().size(), static_cast<std::size_t>(p.width) * p.height * 3) << p.name;
+        EXPECT_NO_THROW(DecodedRgb(*picture)) << p.name;
     }
 }
 

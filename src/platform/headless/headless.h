@@ -58,9 +58,16 @@ int WindowLeft(const TForm* form);
 int WindowTop(const TForm* form);
 // Whether the event loop was asked to end.
 bool QuitRequested();
-// Paints the form as a window system would, on a canvas that keeps nothing but, as a
-// real one does, asks each picture for its pixels.
+// Paints the form as a window system would, on a canvas that records what it is asked to
+// draw and, as a real one does, decodes each picture into its own copy when it first
+// draws it (so a damaged picture fails there).
 void Paint(const TForm* form);
+// The pictures the form's last Paint drew, in order, with where.
+struct DrawnPicture {
+    const TPicture* picture;
+    int x, y, width, height;
+};
+const std::vector<DrawnPicture>& DrawnPictures();
 // The part of the form's window asked to be painted again since its last Paint, as one
 // rectangle; empty when none.
 TRect InvalidArea(const TForm* form);

@@ -7,6 +7,8 @@
 // Depends on the C++ standard library only.
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/timer_queue.h"
 #include "platform/headless/state.h"
@@ -187,17 +189,26 @@ bool QuitRequested() { return GetState().quitRequested; }
 
 namespace {
 
-class PixelCanvas : public TCanvas {
+class RecordingCanvas : public TCanvas {
 public:
     void FillRect(int, int, int, int, TColor) override {}
-    void DrawPicture(const TPicture& picture, int, int, int, int) override { picture.Rgb(); }
+    void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
+        if (!picture.NativeCache && picture.Decodable()) {
+            const std::size_t stride = static_cast<std::size_t>(picture.Width()) * 3;
+            auto rows = std::make_shared<std::vector<std::uint8_t>>(stride * picture.Height());
+            picture.DecodeInto(rows->data(), stride, TPicture::ByteOrder::Rgb);
+            picture.NativeCache = rows;
+        }
+        GetState().drawnPictures.push_back({&picture, x, y, width, height});
+    }
     void PaintText(const TFont&, const std::string&, int, int, int, int, TAlignment, bool) override {}
 };
 
 }  // namespace
 
 void Paint(const TForm* form) {
-    PixelCanvas canvas;
+    RecordingCanvas canvas;
+    GetState().drawnPictures.clear();
     form->Paint(canvas);
     if (backend::NativeWindow* window = WindowOf(form)) window->invalid = {0, 0, 0, 0};
 }
@@ -206,6 +217,7 @@ TRect InvalidArea(const TForm* form) {
     const backend::NativeWindow* window = WindowOf(form);
     return window ? window->invalid : TRect{0, 0, 0, 0};
 }
+const std::vector<DrawnPicture>& DrawnPictures() { return GetState().drawnPictures; }
 const std::vector<ErrorBox>& ErrorBoxes() { return GetState().errorBoxes; }
 void WhileErrorBoxIsOpen(std::function<void()> hook) { GetState().errorBoxHook = std::move(hook); }
 

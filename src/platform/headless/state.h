@@ -40,6 +40,7 @@ struct UiState {
     WindowList<backend::NativeWindow> windows;
     std::vector<ErrorBox> errorBoxes;
     std::function<void()> errorBoxHook;
+    std::vector<DrawnPicture> drawnPictures;  // by the last Paint
     std::array<std::int16_t, 256> keys{};
     std::string executablePath = "C:\\Launcher\\zembra.exe";
     std::map<std::string, std::vector<std::string>> directoryEntries;
