@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/toolkit.h"
 
 TComponent::TComponent(TForm* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
@@ -32,7 +34,10 @@ void TImage::Paint(TCanvas& canvas) const {
 }
 
 void TLabel::Paint(TCanvas& canvas) const {
-    if (!Caption.empty()) {
-        canvas.PaintText(Font, Caption, Left(), Top(), Width(), Height(), Alignment, VerticallyCentred);
-    }
+    if (Caption.empty()) return;
+    // A caption wider than its label is drawn condensed to the label's width rather than
+    // cut off: a face that stands in for a missing one may be wider than the one the
+    // caption was laid out for.
+    const int drawnWidth = std::min(canvas.TextWidth(Font, Caption), std::max(Width(), 1));
+    canvas.PaintText(Font, Caption, Left(), Top(), Width(), Height(), Alignment, VerticallyCentred, drawnWidth);
 }

@@ -121,9 +121,12 @@ public:
     virtual void FillRect(int x, int y, int width, int height, TColor color) = 0;
     // Draws the picture unscaled with its top-left corner at (x, y), clipped to width x height.
     virtual void DrawPicture(const TPicture& picture, int x, int y, int width, int height) = 0;
-    // UTF-8 text inside the rectangle, transparent background.
+    // How wide UTF-8 text is in the font at its own width.
+    virtual int TextWidth(const TFont& font, const std::string& text) = 0;
+    // UTF-8 text inside the rectangle, transparent background, drawnWidth pixels wide: its
+    // own width, or condensed to less (TLabel::Paint says which).
     virtual void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
-                           TAlignment alignment, bool verticallyCentred) = 0;
+                           TAlignment alignment, bool verticallyCentred, int drawnWidth) = 0;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -28,7 +28,8 @@ public:
     std::vector<TRect> filled;
     void FillRect(int x, int y, int width, int height, TColor) override { filled.push_back({x, y, width, height}); }
     void DrawPicture(const TPicture&, int, int, int, int) override { drawn.push_back("picture"); }
-    void PaintText(const TFont&, const std::string& text, int, int, int, int, TAlignment, bool) override {
+    int TextWidth(const TFont&, const std::string& text) override { return static_cast<int>(text.size()); }
+    void PaintText(const TFont&, const std::string& text, int, int, int, int, TAlignment, bool, int) override {
         drawn.push_back(text);
     }
 };

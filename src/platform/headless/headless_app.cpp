@@ -201,7 +201,9 @@ public:
         }
         GetState().drawnPictures.push_back({&picture, x, y, width, height});
     }
-    void PaintText(const TFont&, const std::string&, int, int, int, int, TAlignment, bool) override {}
+    // No faces here: text takes no width and draws nothing.
+    int TextWidth(const TFont&, const std::string&) override { return 0; }
+    void PaintText(const TFont&, const std::string&, int, int, int, int, TAlignment, bool, int) override {}
 };
 
 }  // namespace

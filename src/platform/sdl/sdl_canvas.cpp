@@ -87,16 +87,22 @@ public:
         if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce("cannot draw a picture");
     }
 
+    int TextWidth(const TFont& font, const std::string& text) override {
+        TTF_Font* face = sdl::OpenFont(font);
+        int width = 0, height = 0;
+        if (!face || text.empty() || TTF_SizeUTF8(face, text.c_str(), &width, &height) != 0) return 0;
+        return width;
+    }
+
     void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
-                   TAlignment alignment, bool verticallyCentred) override {
+                   TAlignment alignment, bool verticallyCentred, int drawnWidth) override {
         TTF_Font* face = sdl::OpenFont(font);
         if (!face || text.empty()) return;
         Rgb rgb = ResolveColor(font.Color);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{rgb.r, rgb.g, rgb.b, 255});
         if (!rendered) return ReportOnce("cannot draw text");
-        // A caption wider than its label is drawn condensed to the label's width rather
-        // than cut off (a face may be wider than the one the text was laid out for).
-        const int drawnWidth = std::min(rendered->w, std::max(width, 1));
+        // Condensed by scaling the rendered line.
+        drawnWidth = std::min(rendered->w, std::max(drawnWidth, 1));
         SDL_Rect place{x, y, drawnWidth, rendered->h};
         if (alignment == TAlignment::taCenter) place.x = x + (width - drawnWidth) / 2;
         if (verticallyCentred) place.y = y + (height - rendered->h) / 2;

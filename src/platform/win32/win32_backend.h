@@ -54,9 +54,9 @@ struct State {
     bool timerPeriodSet = false;  // timeBeginPeriod(1) is in force
     WindowList<backend::NativeWindow> windows;
     // Kept for the life of the process: fonts by face, height, character set and width,
-    // and the condensed width chosen for a caption too wide in its face (0 for none).
+    // and the average character width chosen for a caption condensed to its label.
     std::map<std::tuple<std::string, int, BYTE, int>, HFONT> fonts;
-    std::map<std::tuple<std::string, int, std::wstring, int>, int> squeezedWidths;
+    std::map<std::tuple<std::string, int, std::wstring, int>, int> condensedWidths;
 };
 State& GetState();
 

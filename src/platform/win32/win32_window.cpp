@@ -125,11 +125,16 @@ public:
                SRCCOPY);
     }
 
+    int TextWidth(const TFont& font, const std::string& text) override {
+        if (HFONT handle = FontFor(font)) SelectObject(dc_, handle);
+        return TextWidth(win32::Widen(text));
+    }
+
     void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
-                   TAlignment alignment, bool verticallyCentred) override {
+                   TAlignment alignment, bool verticallyCentred, int drawnWidth) override {
         std::wstring wide = win32::Widen(text);
         if (HFONT handle = FontFor(font)) SelectObject(dc_, handle);
-        SqueezeToFit(font, wide, width);
+        if (drawnWidth < TextWidth(wide)) SelectCondensed(font, wide, drawnWidth);
         SetTextColor(dc_, Resolve(font.Color));
         RECT rect{x, y, x + width, y + height};
         UINT format = DT_SINGLELINE | DT_NOPREFIX;
@@ -139,23 +144,20 @@ public:
     }
 
 private:
-    // A face that stands in for a missing one may be wider than the text was laid out
-    // for; rather than cut the caption off, draw it with condensed glyphs, as wide as fit.
-    void SqueezeToFit(const TFont& font, const std::wstring& text, int width) {
+    // Condensed glyphs: the widest average character width at which the text takes at most
+    // width pixels, found once for each font, text and width.
+    void SelectCondensed(const TFont& font, const std::wstring& text, int width) {
         auto key = std::make_tuple(font.Name, font.Height, text, width);
-        auto& squeezedWidths = BackendState().squeezedWidths;
-        auto known = squeezedWidths.find(key);
-        int averageWidth = known != squeezedWidths.end() ? known->second : ChooseSqueezedWidth(font, text, width);
-        squeezedWidths.emplace(key, averageWidth);
-        if (averageWidth > 0) {
-            if (HFONT condensed = FontFor(font, averageWidth)) SelectObject(dc_, condensed);
-        }
+        auto& condensedWidths = BackendState().condensedWidths;
+        auto known = condensedWidths.find(key);
+        int averageWidth = known != condensedWidths.end() ? known->second : ChooseCondensedWidth(font, text, width);
+        condensedWidths.emplace(key, averageWidth);
+        if (HFONT condensed = FontFor(font, averageWidth)) SelectObject(dc_, condensed);
     }
 
-    // 0 when the text fits in the face's own width.
-    int ChooseSqueezedWidth(const TFont& font, const std::wstring& text, int width) {
+    int ChooseCondensedWidth(const TFont& font, const std::wstring& text, int width) {
         TEXTMETRICW metrics{};
-        if (TextWidth(text) <= width || !GetTextMetricsW(dc_, &metrics)) return 0;
+        if (!GetTextMetricsW(dc_, &metrics)) return 1;
         for (int averageWidth = metrics.tmAveCharWidth - 1; averageWidth > 1; --averageWidth) {
             SelectObject(dc_, FontFor(font, averageWidth));
             if (TextWidth(text) <= width) return averageWidth;
