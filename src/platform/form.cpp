@@ -4,6 +4,15 @@
 #include "platform/backend.h"
 #include "platform/toolkit.h"
 
+namespace {
+
+// The one form whose pressed control holds the primary button (TForm::MouseCaptureHolder).
+TForm* captureHolder = nullptr;
+
+}  // namespace
+
+TForm* TForm::MouseCaptureHolder() { return captureHolder; }
+
 TForm::TForm(std::string name, std::string caption, int clientWidth, int clientHeight)
     : TComponent(nullptr, std::move(name)),
       caption_(std::move(caption)),
@@ -11,6 +20,7 @@ TForm::TForm(std::string name, std::string caption, int clientWidth, int clientH
       clientHeight_(clientHeight) {}
 
 TForm::~TForm() {
+    if (captureHolder == this) captureHolder = nullptr;
     if (native_) backend::DestroyNativeWindow(native_);
 }
 
@@ -58,10 +68,8 @@ void TForm::Hide() {
     if (!visible_) return;
     visible_ = false;
     ForgetKeyPresses();
-    if (pressed_) {
-        pressed_ = nullptr;
-        backend::SetMouseCapture(native_, false);
-    }
+    // A hidden form gets no release: the press is forgotten, with no click.
+    if (pressed_) GiveUpMouseCapture();
     backend::HideNativeWindow(native_);
 }
 
@@ -131,6 +139,7 @@ void TForm::MouseDown(TMouseButton button, int x, int y, bool doubleClick) {
         // The primary button captures: its release goes back to this control.
         pressed_ = target;
         clickArmed_ = !doubleClick;
+        captureHolder = this;
         backend::SetMouseCapture(native_, true);
     }
     FireMouse(target->OnMouseDown, target, button, x, y);
@@ -143,15 +152,21 @@ void TForm::MouseUp(TMouseButton button, int x, int y) {
         target = pressed_;
         click = clickArmed_ && x >= target->Left() && x < target->Left() + target->Width() && y >= target->Top() &&
                 y < target->Top() + target->Height();
-        pressed_ = nullptr;
-        clickArmed_ = false;
-        backend::SetMouseCapture(native_, false);
+        GiveUpMouseCapture();
     } else {
         target = ControlAt(x, y);
     }
     if (!target) return;
     if (click) Fire(target->OnClick, target);
     FireMouse(target->OnMouseUp, target, button, x, y);
+}
+
+// Cleared before the system is told: its notice of the capture's end is then no loss.
+void TForm::GiveUpMouseCapture() {
+    pressed_ = nullptr;
+    clickArmed_ = false;
+    if (captureHolder == this) captureHolder = nullptr;
+    backend::SetMouseCapture(native_, false);
 }
 
 void TForm::MouseCaptureLost(int x, int y) {

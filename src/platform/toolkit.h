@@ -362,6 +362,10 @@ public:
     // The system took the primary button's capture away (another window, a task switch):
     // the pressed control gets its release at (x, y), but no click.
     void MouseCaptureLost(int x, int y);
+    // The form whose control holds the primary button's capture, or none. The toolkit alone
+    // keeps it: a backend tells the system (SetMouseCapture), routes a release to this form
+    // wherever it happens, and keeps no record of its own.
+    static TForm* MouseCaptureHolder();
     // A release reaches OnKeyUp only when the key's press reached this form (form.cpp).
     void KeyDown(std::uint16_t key, TShiftState shift);
     void KeyUp(std::uint16_t key, TShiftState shift);
@@ -380,6 +384,7 @@ public:
 private:
     void AddComponent(std::unique_ptr<TComponent> component);
     TControl* ControlAt(int x, int y) const;
+    void GiveUpMouseCapture();
 
     std::string caption_;
     int clientWidth_, clientHeight_;

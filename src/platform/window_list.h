@@ -1,7 +1,6 @@
 #pragma once
 // The forms' windows as a backend keeps them: which windows exist, which are shown and in
-// what order, which one holds the primary button's capture (for a backend whose window
-// system does not say it: SDL, headless).
+// what order. (Which form holds the mouse capture is the toolkit's: TForm::MouseCaptureHolder.)
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +28,6 @@ public:
 
     // Forgets the window and deletes it.
     void Remove(Window* window) {
-        if (captured_ == window) captured_ = nullptr;
         windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
         delete window;
     }
@@ -39,20 +37,7 @@ public:
         window->shownOrder = ++showCount_;
     }
 
-    // A hidden window loses the capture.
-    void MarkHidden(Window* window) {
-        window->shown = false;
-        if (captured_ == window) captured_ = nullptr;
-    }
-
-    void SetCaptured(Window* window, bool captured) {
-        if (captured) {
-            captured_ = window;
-        } else if (captured_ == window) {
-            captured_ = nullptr;
-        }
-    }
-    Window* Captured() const { return captured_; }
+    void MarkHidden(Window* window) { window->shown = false; }
 
     // The window shown last that is still shown: the one on top, which gets the keys.
     Window* Active() const {
@@ -83,6 +68,5 @@ public:
 
 private:
     std::vector<Window*> windows_;
-    Window* captured_ = nullptr;
     std::uint64_t showCount_ = 0;
 };

@@ -60,7 +60,8 @@ void HideNativeWindow(NativeWindow* window) { GetState().windows.MarkHidden(wind
 
 void InvalidateNativeWindow(NativeWindow* window, const TRect& area) { window->invalid = window->invalid.United(area); }
 
-void SetMouseCapture(NativeWindow* window, bool captured) { GetState().windows.SetCaptured(window, captured); }
+// No system to tell: releases are routed by TForm::MouseCaptureHolder() (MouseUp below).
+void SetMouseCapture(NativeWindow*, bool) {}
 
 std::uint64_t Now() { return GetState().now * 1000; }
 
@@ -137,7 +138,8 @@ void MouseDown(TMouseButton button, int x, int y, bool doubleClick) {
 }
 
 void MouseUp(TMouseButton button, int x, int y) {
-    backend::NativeWindow* window = button == TMouseButton::mbLeft ? GetState().windows.Captured() : nullptr;
+    TForm* holder = button == TMouseButton::mbLeft ? TForm::MouseCaptureHolder() : nullptr;
+    backend::NativeWindow* window = holder ? WindowOf(holder) : nullptr;
     if (!window) window = ActiveWindow();
     if (window) window->form->MouseUp(button, x, y);
 }
@@ -148,11 +150,7 @@ void Click(TMouseButton button, int x, int y) {
 }
 
 void LoseMouseCapture(int x, int y) {
-    auto& windows = GetState().windows;
-    if (auto* window = windows.Captured()) {
-        windows.SetCaptured(window, false);
-        window->form->MouseCaptureLost(x, y);
-    }
+    if (TForm* holder = TForm::MouseCaptureHolder()) holder->MouseCaptureLost(x, y);
 }
 
 void RequestClose() {
@@ -168,10 +166,7 @@ bool IsShown(const TForm* form) {
     return window && window->shown;
 }
 
-bool HasCapture(const TForm* form) {
-    auto* window = WindowOf(form);
-    return window && GetState().windows.Captured() == window;
-}
+bool HasCapture(const TForm* form) { return form && TForm::MouseCaptureHolder() == form; }
 
 const TForm* ActiveForm() {
     auto* window = ActiveWindow();

@@ -80,7 +80,8 @@ void HandleMouseButton(const SDL_MouseButtonEvent& event) {
     }
     NativeWindow* target = window;
     int x = event.x, y = event.y;
-    NativeWindow* captured = LoopState().windows.Captured();
+    TForm* holder = TForm::MouseCaptureHolder();
+    NativeWindow* captured = holder ? LoopState().windows.Of(holder) : nullptr;
     if (*button == TMouseButton::mbLeft && captured) {
         // The release belongs to the window holding the capture, in its own coordinates.
         if (window && window != captured) {
@@ -330,7 +331,6 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
 }
 
 void HideNativeWindow(NativeWindow* window) {
-    if (LoopState().windows.Captured() == window) SetMouseCapture(window, false);
     LoopState().windows.MarkHidden(window);
     window->invalid = {0, 0, 0, 0};
     if (window->window && sdl::WindowsLive()) SDL_HideWindow(window->window);
@@ -338,12 +338,10 @@ void HideNativeWindow(NativeWindow* window) {
 
 void InvalidateNativeWindow(NativeWindow* window, const TRect& area) { window->invalid = window->invalid.United(area); }
 
-void SetMouseCapture(NativeWindow* window, bool captured) {
-    sdl::State::Loop& loop = LoopState();
-    loop.windows.SetCaptured(window, captured);
+void SetMouseCapture(NativeWindow*, bool captured) {
     if (!sdl::WindowsLive()) return;
-    // Routing goes by loop.windows.Captured(); the system capture also brings releases from
-    // outside every window. SDL captures a held button by itself too, so a failure here
+    // Routing goes by TForm::MouseCaptureHolder(); the system capture also brings releases
+    // from outside every window. SDL captures a held button by itself too, so a failure here
     // is reported once and otherwise changes nothing.
     if (SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE) != 0 && captured) {
         unixos::ReportOnce("mouse capture unavailable", SDL_GetError());

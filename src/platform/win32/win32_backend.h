@@ -26,7 +26,6 @@ struct NativeWindow : WindowRecord {
     HDC bufferDc = nullptr;  // back buffer, kept between paints
     HBITMAP bufferBitmap = nullptr;
     HGDIOBJ bufferOldBitmap = nullptr;
-    bool captured = false;        // SetMouseCapture(true) is in force
     bool releasePending = false;  // the system took the capture; a release is owed
 };
 

@@ -295,8 +295,7 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
             form.MouseUp(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_CAPTURECHANGED:
-            if (window->captured && reinterpret_cast<HWND>(lParam) != hwnd) {
-                window->captured = false;
+            if (TForm::MouseCaptureHolder() == &form && reinterpret_cast<HWND>(lParam) != hwnd) {
                 window->releasePending = true;
                 // Posted: the loss may come in the middle of a handler of this form.
                 PostMessageW(hwnd, WM_ZEMBRA_CAPTURE_LOST, 0, 0);
@@ -372,7 +371,6 @@ NativeWindow* CreateNativeWindow(TForm& form) {
 void DestroyNativeWindow(NativeWindow* window) {
     if (!window) return;
     BackendState().windows.MarkHidden(window);  // no longer a candidate for the active form
-    window->captured = false;
     // From here on the window's messages no longer reach the form.
     SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
     if (GetCapture() == window->hwnd) ReleaseCapture();
@@ -404,13 +402,11 @@ void InvalidateNativeWindow(NativeWindow* window, const TRect& area) {
 
 void SetMouseCapture(NativeWindow* window, bool captured) {
     window->releasePending = false;
+    // The toolkit has given the capture up already: the WM_CAPTURECHANGED this causes is no loss.
     if (captured) {
         SetCapture(window->hwnd);
-        window->captured = true;
-    } else {
-        // Cleared first: the WM_CAPTURECHANGED this causes is no loss.
-        window->captured = false;
-        if (GetCapture() == window->hwnd) ReleaseCapture();
+    } else if (GetCapture() == window->hwnd) {
+        ReleaseCapture();
     }
 }
 
