@@ -25,7 +25,7 @@ file(WRITE "${OUTPUT}.tmp" "// Generated from assets/ at build time.
 #include <string>
 #include <vector>
 
-#include \"platform/backend.h\"
+#include \"platform/toolkit/backend.h\"
 
 namespace {
 ${body}

@@ -9,7 +9,7 @@
 #include "core/music.h"
 #include "core/switches.h"
 #include "app/OptionsForm.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 class TfrmMain : public TForm, private TOptionsOwner {
 public:

@@ -2,7 +2,7 @@
 // The main screen's media player as the music's player. Its errors pass through unchanged.
 
 #include "core/music.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 class TMusicPlayerAdapter : public MusicPlayer {
 public:

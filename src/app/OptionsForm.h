@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/switches.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 // What the options screen tells the screen that opened it, in the order the player's
 // actions make it happen.

@@ -4,6 +4,6 @@
 // the options screen's captions are made; then the options screen, hidden, which the
 // splash screen opens when Space is held.
 
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 void CreateScreens(TApplication& application);

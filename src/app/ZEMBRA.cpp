@@ -2,7 +2,7 @@
 // Command-line arguments are ignored; the exit code is always 0.
 // The file bears the program's name (zembra) in capitals.
 
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 #include "app/Screens.h"
 
 int main() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/os.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 class TExecute : public TThread {
 public:

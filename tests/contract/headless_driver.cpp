@@ -3,7 +3,7 @@
 
 #include "contract_driver.h"
 #include "platform/headless/headless.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace contract {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "contract_driver.h"
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace fs = std::filesystem;
 

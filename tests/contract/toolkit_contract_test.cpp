@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "contract_driver.h"
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 
 // Failures name the completions rather than dump their bytes.
 void PrintTo(TMPNotifyValue value, std::ostream* out) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/icon/icon_image.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace {
 

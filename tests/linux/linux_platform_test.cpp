@@ -21,9 +21,9 @@
 
 #include "core/paths.h"
 #include "core/switches.h"
-#include "platform/backend.h"
+#include "platform/toolkit/backend.h"
 #include "platform/os.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 #include "platform/unix/atomic_file.h"
 #include "platform/unix/letter_case.h"
 #include "platform/unix/game_fonts.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 #include "platform/sdl/sdl_mixer_library.h"
 
 namespace {

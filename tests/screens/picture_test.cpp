@@ -12,7 +12,7 @@
 #include <jpeglib.h>
 
 #include "platform/headless/headless.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace {
 

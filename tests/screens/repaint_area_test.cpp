@@ -11,7 +11,7 @@
 #include "app/ScreenLayout.h"
 #include "fixture.h"
 #include "platform/headless/headless.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 inline void PrintTo(const TRect& rect, std::ostream* out) {
     *out << "{" << rect.Left << ", " << rect.Top << ", " << rect.Width << " x " << rect.Height << "}";

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/os.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 #include "platform/win32/win32_backend.h"
 
 #include <shellapi.h>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/timer_queue.h"
+#include "platform/toolkit/timer_queue.h"
 #include "platform/headless/state.h"
 
 namespace headless {

@@ -1,7 +1,7 @@
 // Headless backend: emptying the state between tests. Depends on the C++ standard library
 // only.
 
-#include "platform/timer_queue.h"
+#include "platform/toolkit/timer_queue.h"
 #include "platform/headless/state.h"
 
 namespace headless {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/window_list.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/window_list.h"
 #include "platform/headless/headless.h"
 
 namespace backend {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace icon {
 namespace {

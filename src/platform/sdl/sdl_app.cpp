@@ -25,7 +25,7 @@
 #include "platform/x11/key_state.h"
 #include "platform/x11/x_errors.h"
 #include "platform/os.h"
-#include "platform/timer_queue.h"
+#include "platform/toolkit/timer_queue.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_keys.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/unix/report.h"
-#include "platform/timer_queue.h"
+#include "platform/toolkit/timer_queue.h"
 #include "platform/sdl/error_icon.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_state.h"

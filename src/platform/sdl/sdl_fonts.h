@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace sdl {
 

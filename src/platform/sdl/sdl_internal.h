@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/backend.h"
-#include "platform/window_list.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/window_list.h"
 
 namespace backend {
 

@@ -4,7 +4,7 @@
 
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace sdl {
 

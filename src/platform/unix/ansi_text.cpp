@@ -12,7 +12,7 @@
 
 #include "core/utf8.h"
 #include "core/windows_code_pages.h"
-#include "platform/backend.h"
+#include "platform/toolkit/backend.h"
 #include "platform/unix/report.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "core/ascii.h"
-#include "platform/backend.h"
+#include "platform/toolkit/backend.h"
 #include "platform/os.h"
 #include "platform/unix/atomic_file.h"
 #include "platform/unix/letter_case.h"

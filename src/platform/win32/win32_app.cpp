@@ -28,7 +28,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/timer_queue.h"
+#include "platform/toolkit/timer_queue.h"
 #include "platform/win32/win32_backend.h"
 
 #include <mmsystem.h>

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/backend.h"
-#include "platform/window_list.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/window_list.h"
 
 namespace backend {
 

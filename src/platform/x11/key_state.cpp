@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/os.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 #include "platform/unix/report.h"
 #include "platform/x11/key_state.h"
 

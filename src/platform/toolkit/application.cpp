@@ -1,5 +1,5 @@
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 
 TApplication* Application = nullptr;
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 TComponent::TComponent(TForm* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 

@@ -1,7 +1,7 @@
 #include "core/ascii.h"
 #include "core/profile_text.h"
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace {
 

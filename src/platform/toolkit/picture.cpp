@@ -3,8 +3,8 @@
 
 #include <jpeglib.h>
 
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/timer_queue.h"
+#include "platform/toolkit/timer_queue.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace timers {
 

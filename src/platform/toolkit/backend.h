@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace backend {
 

@@ -1,6 +1,6 @@
-#include "platform/backend.h"
-#include "platform/timer_queue.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/timer_queue.h"
+#include "platform/toolkit/toolkit.h"
 
 TTimer::TTimer(TForm* owner, std::string name, unsigned intervalMs)
     : TComponent(owner, std::move(name)), interval_(intervalMs) {}

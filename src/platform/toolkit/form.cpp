@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "core/ascii.h"
-#include "platform/backend.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/backend.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace {
 
