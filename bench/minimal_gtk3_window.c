@@ -4,8 +4,7 @@
  */
 #include <gtk/gtk.h>
 
-static gboolean draw(GtkWidget *widget, cairo_t *cr, gpointer unused)
-{
+static gboolean draw(GtkWidget *widget, cairo_t *cr, gpointer unused) {
     (void)widget;
     (void)unused;
     cairo_set_source_rgb(cr, 40 / 255.0, 30 / 255.0, 60 / 255.0);
@@ -13,8 +12,7 @@ static gboolean draw(GtkWidget *widget, cairo_t *cr, gpointer unused)
     return TRUE;
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     gtk_init(&argc, &argv);
     GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);

@@ -6,8 +6,7 @@
 #include <SDL.h>
 #include <stdio.h>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     (void)argc;
     (void)argv;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -15,8 +14,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "minimal_sdl_window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window *window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                          SDL_WINDOW_BORDERLESS);
+    SDL_Window *window =
+        SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_BORDERLESS);
     SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : NULL;
     if (surface == NULL) {
         fprintf(stderr, "minimal_sdl_window: %s\n", SDL_GetError());
@@ -26,8 +25,7 @@ int main(int argc, char **argv)
     SDL_UpdateWindowSurface(window);
     for (;;) {
         SDL_Event event;
-        if (SDL_WaitEvent(&event) && event.type == SDL_QUIT)
-            break;
+        if (SDL_WaitEvent(&event) && event.type == SDL_QUIT) break;
     }
     SDL_Quit();
     return 0;

@@ -25,18 +25,15 @@
 #include <SDL_ttf.h>
 #endif
 
-static void fail(const char *what)
-{
+static void fail(const char *what) {
     fprintf(stderr, "minimal_splash: %s: %s\n", what, SDL_GetError());
     exit(1);
 }
 
 /* The picture's pixels as a 24-bit surface, as the launcher keeps them. */
-static SDL_Surface *decode(const char *path)
-{
+static SDL_Surface *decode(const char *path) {
     FILE *file = fopen(path, "rb");
-    if (file == NULL)
-        fail(path);
+    if (file == NULL) fail(path);
     struct jpeg_decompress_struct info;
     struct jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -47,8 +44,7 @@ static SDL_Surface *decode(const char *path)
     jpeg_start_decompress(&info);
     SDL_Surface *surface =
         SDL_CreateRGBSurfaceWithFormat(0, (int)info.output_width, (int)info.output_height, 24, SDL_PIXELFORMAT_RGB24);
-    if (surface == NULL)
-        fail("surface");
+    if (surface == NULL) fail("surface");
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = (JSAMPROW)surface->pixels + (size_t)info.output_scanline * (size_t)surface->pitch;
         jpeg_read_scanlines(&info, &row, 1);
@@ -63,19 +59,16 @@ static SDL_Surface *decode(const char *path)
 static char *face;
 
 /* The file of the face fontconfig offers for the label: a sans-serif one with Cyrillic. */
-static int choose_label_face(void *unused)
-{
+static int choose_label_face(void *unused) {
     (void)unused;
-    if (!FcInit())
-        fail("fontconfig");
+    if (!FcInit()) fail("fontconfig");
     FcPattern *pattern = FcNameParse((const FcChar8 *)"sans-serif:lang=ru:scalable=true");
     FcConfigSubstitute(NULL, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
     FcPattern *match = FcFontMatch(NULL, pattern, &result);
     FcChar8 *file = NULL;
-    if (match == NULL || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
-        fail("no face for the label");
+    if (match == NULL || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) fail("no face for the label");
     face = SDL_strdup((const char *)file);
     FcPatternDestroy(match);
     FcPatternDestroy(pattern);
@@ -83,36 +76,29 @@ static int choose_label_face(void *unused)
 }
 #endif
 
-int main(void)
-{
+int main(void) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        fail("SDL_Init");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("SDL_Init");
 #if STEP >= 2
     SDL_Thread *fonts = SDL_CreateThread(choose_label_face, "fonts", NULL);
-    if (fonts == NULL)
-        fail("thread");
+    if (fonts == NULL) fail("thread");
 #endif
     SDL_Surface *picture = decode("splash.jpg");
     SDL_Window *window = SDL_CreateWindow("minimal splash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                           SDL_WINDOW_BORDERLESS);
     SDL_Surface *screen = window ? SDL_GetWindowSurface(window) : NULL;
-    if (screen == NULL)
-        fail("window");
+    if (screen == NULL) fail("window");
     SDL_BlitSurface(picture, NULL, screen, NULL);
 #if STEP >= 2
     SDL_WaitThread(fonts, NULL);
 #endif
 #if STEP >= 3
-    if (TTF_Init() != 0)
-        fail("SDL2_ttf");
+    if (TTF_Init() != 0) fail("SDL2_ttf");
     TTF_Font *font = TTF_OpenFont(face, 11);
-    if (font == NULL)
-        fail(face);
+    if (font == NULL) fail(face);
     SDL_Color white = {255, 255, 255, 255};
     SDL_Surface *label = TTF_RenderUTF8_Blended(font, "V E R S I O N   1 . 0", white);
-    if (label == NULL)
-        fail("label");
+    if (label == NULL) fail("label");
     SDL_Rect place = {444, 400, label->w, label->h};
     SDL_BlitSurface(label, NULL, screen, &place);
     SDL_FreeSurface(label);
@@ -139,11 +125,9 @@ int main(void)
             continue;
         }
 #else
-        if (!SDL_WaitEvent(&event))
-            continue;
+        if (!SDL_WaitEvent(&event)) continue;
 #endif
-        if (event.type == SDL_QUIT)
-            break;
+        if (event.type == SDL_QUIT) break;
     }
     SDL_Quit();
     return 0;

@@ -12,8 +12,7 @@
 #define HEIGHT 480
 #define QUIT_TIMER 1
 
-static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
+static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -25,18 +24,13 @@ static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LP
         SetTimer(window, QUIT_TIMER, 300, NULL);
         return 0;
     }
-    case WM_TIMER:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_TIMER: DestroyWindow(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show) {
     (void)previous;
     (void)cmdline;
     WNDCLASSW window_class = {0};
@@ -44,14 +38,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int sh
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     window_class.lpszClassName = L"MinimalWin32";
-    if (!RegisterClassW(&window_class))
-        return 1;
+    if (!RegisterClassW(&window_class)) return 1;
     int x = (GetSystemMetrics(SM_CXSCREEN) - WIDTH) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - HEIGHT) / 2;
-    HWND window = CreateWindowExW(0, L"MinimalWin32", L"Minimal", WS_POPUP, x, y, WIDTH, HEIGHT, NULL, NULL,
-                                  instance, NULL);
-    if (window == NULL)
-        return 1;
+    HWND window =
+        CreateWindowExW(0, L"MinimalWin32", L"Minimal", WS_POPUP, x, y, WIDTH, HEIGHT, NULL, NULL, instance, NULL);
+    if (window == NULL) return 1;
     ShowWindow(window, show);
     UpdateWindow(window);
     MSG message;

@@ -28,24 +28,20 @@ struct point {
     int x, y, r, g, b;
 };
 
-static long long now_ms(void)
-{
+static long long now_ms(void) {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
-static int parse_stage(const char *text, struct point *points)
-{
+static int parse_stage(const char *text, struct point *points) {
     int count = 0;
     const char *p = text;
     while (*p) {
-        if (count == MAX_POINTS)
-            return -1;
+        if (count == MAX_POINTS) return -1;
         struct point *pt = &points[count];
         int used = 0;
-        if (sscanf(p, "%d,%d,%d,%d,%d%n", &pt->x, &pt->y, &pt->r, &pt->g, &pt->b, &used) != 5)
-            return -1;
+        if (sscanf(p, "%d,%d,%d,%d,%d%n", &pt->x, &pt->y, &pt->r, &pt->g, &pt->b, &used) != 5) return -1;
         count++;
         p += used;
         if (*p == '/')
@@ -57,8 +53,7 @@ static int parse_stage(const char *text, struct point *points)
 }
 
 /* the lowest set bit's position, for turning a visual's mask into a shift */
-static int shift_of(unsigned long mask)
-{
+static int shift_of(unsigned long mask) {
     int shift = 0;
     while (mask && !(mask & 1)) {
         mask >>= 1;
@@ -67,11 +62,9 @@ static int shift_of(unsigned long mask)
     return shift;
 }
 
-static int shows(Display *display, Window root, const Visual *visual, const struct point *pt)
-{
+static int shows(Display *display, Window root, const Visual *visual, const struct point *pt) {
     XImage *image = XGetImage(display, root, pt->x, pt->y, 1, 1, AllPlanes, ZPixmap);
-    if (image == NULL)
-        return 0;
+    if (image == NULL) return 0;
     unsigned long pixel = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     int r = (int)((pixel & visual->red_mask) >> shift_of(visual->red_mask));
@@ -80,8 +73,7 @@ static int shows(Display *display, Window root, const Visual *visual, const stru
     return abs(r - pt->r) <= TOLERANCE && abs(g - pt->g) <= TOLERANCE && abs(b - pt->b) <= TOLERANCE;
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: screen_wait TIMEOUT_MS STAGE...   (STAGE: x,y,r,g,b[/x,y,r,g,b...])\n");
         return 2;
@@ -105,10 +97,8 @@ int main(int argc, char **argv)
         }
         for (;;) {
             int all = 1;
-            for (int i = 0; i < count && all; i++)
-                all = shows(display, root, visual, &points[i]);
-            if (all)
-                break;
+            for (int i = 0; i < count && all; i++) all = shows(display, root, visual, &points[i]);
+            if (all) break;
             if (now_ms() > deadline) {
                 fprintf(stderr, "screen_wait: stage %d not reached in time\n", stage - 1);
                 return 1;

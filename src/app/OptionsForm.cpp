@@ -54,13 +54,25 @@ TfrmAdditional::TfrmAdditional()
     lblCaption->Alignment = TAlignment::taCenter;
     lblCaption->VerticallyCentred = true;
 
-    lblBtnOk->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnOkMouseDown(s, b, sh, x, y); };
+    lblBtnOk->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        lblBtnOkMouseDown(s, b, sh, x, y);
+    };
     lblBtnOk->OnClick = [this](TObject* s) { lblBtnOkClick(s); };
-    lblBtnOk->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnOkMouseUp(s, b, sh, x, y); };
-    lblBtnCancel->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnCancelMouseDown(s, b, sh, x, y); };
-    lblBtnCancel->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnCancelMouseUp(s, b, sh, x, y); };
-    lblBtnClose->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnCloseMouseDown(s, b, sh, x, y); };
-    lblBtnClose->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { lblBtnCloseMouseUp(s, b, sh, x, y); };
+    lblBtnOk->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        lblBtnOkMouseUp(s, b, sh, x, y);
+    };
+    lblBtnCancel->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        lblBtnCancelMouseDown(s, b, sh, x, y);
+    };
+    lblBtnCancel->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        lblBtnCancelMouseUp(s, b, sh, x, y);
+    };
+    lblBtnClose->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        lblBtnCloseMouseDown(s, b, sh, x, y);
+    };
+    lblBtnClose->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        lblBtnCloseMouseUp(s, b, sh, x, y);
+    };
 
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnHide = [this](TObject* sender) { FormHide(sender); };

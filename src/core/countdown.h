@@ -9,7 +9,7 @@ public:
     static constexpr int Step = 6;
     static constexpr int Full = 462;
     static constexpr int Ticks = (Full + Step - 1) / Step;  // the launching tick's number
-    static constexpr unsigned LengthMs = Ticks * TickMs;     // from the first frame to the launch
+    static constexpr unsigned LengthMs = Ticks * TickMs;    // from the first frame to the launch
     static constexpr unsigned MusicStepMs = 500;
 
     enum class TickResult {

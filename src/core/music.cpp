@@ -31,9 +31,7 @@ void BackgroundMusic::ForCurrentFile(Call call) {
     }
 }
 
-bool BackgroundMusic::PlayOverdue() const {
-    return playing_ && overdueAt_ && clockMs_() >= *overdueAt_;
-}
+bool BackgroundMusic::PlayOverdue() const { return playing_ && overdueAt_ && clockMs_() >= *overdueAt_; }
 
 void BackgroundMusic::MusicStep(std::int16_t scrollLockState) {
     if (files_.empty() || Silenced()) return;

@@ -30,10 +30,10 @@ class MusicPlayer {
 public:
     virtual ~MusicPlayer() = default;
     virtual void SetFileName(const std::string& path) = 0;  // used by the next Open
-    virtual void Open() = 0;    // closes the file open before, then opens the named one
-    virtual void Rewind() = 0;  // back to the start, waits
-    virtual void Play() = 0;    // returns at once; a completion notification follows
-    virtual void Stop() = 0;    // waits
+    virtual void Open() = 0;                                // closes the file open before, then opens the named one
+    virtual void Rewind() = 0;                              // back to the start, waits
+    virtual void Play() = 0;                                // returns at once; a completion notification follows
+    virtual void Stop() = 0;                                // waits
     virtual std::uint32_t Position() = 0;
     virtual std::uint32_t Length() = 0;  // in the device's own unit, that of Position
     // The length in milliseconds; nothing when the device cannot tell.

@@ -20,8 +20,7 @@ public:
     virtual std::string ReadString(const std::string& section, const std::string& key,
                                    const std::string& defaultValue) = 0;
     // Throws when the write is refused.
-    virtual void WriteString(const std::string& section, const std::string& key,
-                             const std::string& value) = 0;
+    virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
     // Several keys in order, in one change of the file, so that a crash leaves all of them
     // written or none. Throws when the write is refused, and then writes none.
     virtual void WriteStrings(const std::vector<ProfileEntry>& entries) = 0;

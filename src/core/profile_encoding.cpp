@@ -44,7 +44,10 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
 std::uint32_t NextCharacter(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) return lead;
-    int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
     if (length == 0 || at + length - 1 > text.size()) return 0xFFFD;
     std::uint32_t code = lead & (0xFF >> (length + 1));
     for (int k = 1; k < length; ++k) {
@@ -88,10 +91,10 @@ ProfileFileText DecodeProfileFile(std::string_view bytes) {
 
 std::string EncodeProfileFile(ProfileEncoding encoding, std::string_view text) {
     switch (encoding) {
-        case ProfileEncoding::Utf8: return std::string(Utf8Mark) + std::string(text);
-        case ProfileEncoding::Utf16Le: return std::string(Utf16LeMark) + ToUtf16(text, false);
-        case ProfileEncoding::Utf16Be: return std::string(Utf16BeMark) + ToUtf16(text, true);
-        case ProfileEncoding::Ansi: break;
+    case ProfileEncoding::Utf8: return std::string(Utf8Mark) + std::string(text);
+    case ProfileEncoding::Utf16Le: return std::string(Utf16LeMark) + ToUtf16(text, false);
+    case ProfileEncoding::Utf16Be: return std::string(Utf16BeMark) + ToUtf16(text, true);
+    case ProfileEncoding::Ansi: break;
     }
     return std::string(text);
 }

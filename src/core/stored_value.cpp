@@ -51,8 +51,10 @@ bool HasByteAbove127(std::string_view bytes) {
 bool IsCutCharacter(std::string_view tail) {
     if (tail.empty() || tail.size() > 3) return false;
     const auto lead = static_cast<unsigned char>(tail[0]);
-    const std::size_t wanted = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                                : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const std::size_t wanted = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
     if (wanted <= tail.size()) return false;
     for (std::size_t k = 1; k < tail.size(); ++k) {
         if ((static_cast<unsigned char>(tail[k]) & 0xC0) != 0x80) return false;

@@ -121,8 +121,8 @@ TEST_F(ToolkitContract, ASaveIsReadBack) {
     const std::string path = contract::SettingsPath();
     {
         TIniFile ini(path);
-        ini.WriteStrings({{"GENERAL", "sLocation", "Game\\dunmark_x1\\dunmark_x1.exe"},
-                          {"PARAMETRES", "bNoStartup", "1"}});
+        ini.WriteStrings(
+            {{"GENERAL", "sLocation", "Game\\dunmark_x1\\dunmark_x1.exe"}, {"PARAMETRES", "bNoStartup", "1"}});
         ini.WriteString("PARAMETRES", "bNoMusic", "0");
     }
     TIniFile again(path);

@@ -76,9 +76,9 @@ Event Tick(std::int16_t scrollLock) { return {Event::Tick, scrollLock}; }
 Event Wait(std::uint64_t ms) { return {Event::Wait, 0, false, 0, ms}; }
 // A play request ended; the device then reports this position (the length is 1000).
 Event Ended(bool playSucceeded, std::uint32_t position) { return {Event::Notify, 0, playSucceeded, position}; }
-const Event EndedWithSuccessAtZero = Ended(true, 0);     // mp3 under some devices
-const Event EndedAtLength = Ended(false, 1000);          // no success reported, position at the end
-const Event CutShort = Ended(false, 400);                // stopped, superseded or failed midway
+const Event EndedWithSuccessAtZero = Ended(true, 0);  // mp3 under some devices
+const Event EndedAtLength = Ended(false, 1000);       // no success reported, position at the end
+const Event CutShort = Ended(false, 400);             // stopped, superseded or failed midway
 
 struct Sequence {
     const char* name;
@@ -121,9 +121,7 @@ std::vector<std::string> RunSequence(const Sequence& sequence) {
 
 class MusicSequence : public ::testing::TestWithParam<Sequence> {};
 
-TEST_P(MusicSequence, DeviceSeesExactlyTheseCalls) {
-    EXPECT_EQ(RunSequence(GetParam()), GetParam().expectedLog);
-}
+TEST_P(MusicSequence, DeviceSeesExactlyTheseCalls) { EXPECT_EQ(RunSequence(GetParam()), GetParam().expectedLog); }
 
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
@@ -183,13 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {Tick(On), EndedAtLength, Tick(On), Tick(On), EndedAtLength, Tick(On), EndedAtLength, Tick(On)},
                  Concat({Starts("a.mp3"),
                          {"FAILED open Music\\b.mp3", "error: cannot open Music\\b.mp3"},
-                         Starts("c.mp3"), Starts("a.mp3"), Starts("c.mp3")})},
+                         Starts("c.mp3"),
+                         Starts("a.mp3"),
+                         Starts("c.mp3")})},
         Sequence{"with Scroll Lock off a failed open is followed by the next file, not by errors",
                  {"a.mp3", "b.mp3"},
                  {{"open Music\\a.mp3", 0}},
                  {Tick(Off), Tick(Off), Tick(On)},
                  Concat({{"FAILED open Music\\a.mp3", "error: cannot open Music\\a.mp3"},
-                         Starts("b.mp3"), {"stop", "rewind", "play"}})},
+                         Starts("b.mp3"),
+                         {"stop", "rewind", "play"}})},
         Sequence{"when every file fails, each is reported once and then nothing is tried",
                  {"a.mp3", "b.mp3"},
                  {{"open Music\\a.mp3", 0}, {"open Music\\b.mp3", 0}},
@@ -200,21 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a.mp3", "b.mp3"},
                  {{"open Music\\a.mp3", 1}},
                  {Tick(On), EndedAtLength, Tick(On), EndedAtLength, Tick(On), Tick(On), EndedAtLength, Tick(On)},
-                 Concat({Starts("a.mp3"), Starts("b.mp3"),
+                 Concat({Starts("a.mp3"),
+                         Starts("b.mp3"),
                          {"FAILED open Music\\a.mp3", "error: cannot open Music\\a.mp3"},
-                         Starts("b.mp3"), Starts("b.mp3")})},
+                         Starts("b.mp3"),
+                         Starts("b.mp3")})},
         Sequence{"a file whose play fails is reported once and the next step moves on",
                  {"a.mp3", "b.mp3"},
                  {{"play Music\\a.mp3", 0}},
                  {Tick(On), Tick(On), Tick(Off), Tick(On)},
-                 {"open Music\\a.mp3", "rewind", "FAILED play", "error: cannot play Music\\a.mp3",
-                  "open Music\\b.mp3", "rewind", "play", "stop", "rewind", "play"}},
+                 {"open Music\\a.mp3", "rewind", "FAILED play", "error: cannot play Music\\a.mp3", "open Music\\b.mp3",
+                  "rewind", "play", "stop", "rewind", "play"}},
         Sequence{"a file whose stop fails is reported once and the next step moves on",
                  {"a.mp3", "b.mp3"},
                  {{"stop Music\\a.mp3", 0}},
                  {Tick(On), Tick(Off), Tick(Off), Tick(On)},
-                 Concat({Starts("a.mp3"), {"FAILED stop", "error: cannot stop Music\\a.mp3"},
-                         Starts("b.mp3"), {"stop", "rewind", "play"}})},
+                 Concat({Starts("a.mp3"),
+                         {"FAILED stop", "error: cannot stop Music\\a.mp3"},
+                         Starts("b.mp3"),
+                         {"stop", "rewind", "play"}})},
         // The length is 1000 ms: a play that is never notified counts as ended at 3000 ms.
         Sequence{"a play never notified counts as ended 2 s past its length, not before",
                  {"a.mp3", "b.mp3"},
@@ -306,7 +311,7 @@ TEST(Music, AfterEveryStepTheDevicePlaysExactlyWhenScrollLockIsOn) {
         BackgroundMusic music(device, [] { return std::uint64_t{0}; });
         music.ScanMusic([&](const std::string& pattern) {
             return pattern == "Music\\*.mp3" ? std::vector<std::string>(files.begin(), files.begin() + fileCount)
-                                              : std::vector<std::string>{};
+                                             : std::vector<std::string>{};
         });
         ASSERT_TRUE(device.opened.empty()) << "nothing is opened before the first step";
 
@@ -393,8 +398,10 @@ TEST(Music, ScanListsMp3ThenWavThenMidIncludingFolders) {
         music.MediaPlayerNotify(true);
     }
     EXPECT_EQ(errors, (std::vector<std::string>{"cannot open Music\\folder.mp3"}));
-    EXPECT_EQ(player.log, Concat({Starts("x.mp3"), {"FAILED open Music\\folder.mp3"}, Starts("y.wav"),
-                                  Starts("z.mid"), Starts("x.mp3")}));
+    EXPECT_EQ(
+        player.log,
+        Concat(
+            {Starts("x.mp3"), {"FAILED open Music\\folder.mp3"}, Starts("y.wav"), Starts("z.mid"), Starts("x.mp3")}));
 }
 
 }  // namespace

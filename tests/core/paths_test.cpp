@@ -157,8 +157,7 @@ TEST(GameWorkingDirectory, IsTheFolderOfTheProgramStartedOrNothing) {
     for (const auto& [commandLine, expected] : cases) {
         EXPECT_EQ(GameWorkingDirectory(commandLine, SomeFiles), expected) << "command line \"" << commandLine << "\"";
     }
-    EXPECT_EQ(GameWorkingDirectory("\"/home/p/Far Away/g.exe\" NoSound", SomeFiles, Slashes()),
-              "/home/p/Far Away");
+    EXPECT_EQ(GameWorkingDirectory("\"/home/p/Far Away/g.exe\" NoSound", SomeFiles, Slashes()), "/home/p/Far Away");
     EXPECT_EQ(GameWorkingDirectory("Game\\x\\Varnholt:Gold.exe NoSound", SomeFiles, SlashesAndColonsInNames()),
               "Game\\x");
     // Windows takes "/" as a separator too (a Location written with "/" would otherwise

@@ -63,11 +63,16 @@ TEST(SaveSettings, WritesLocationThenFlagsInTableOrder) {
     SaveSettings(profile, settings);
 
     const std::vector<Write> expected = {
-        {"GENERAL", "sLocation", "C:\\Games\\g.exe"}, {"PARAMETRES", "bNoStartup", "1"},
-        {"PARAMETRES", "bNoMusic", "0"},              {"PARAMETRES", "bNoTerrainSound", "0"},
-        {"PARAMETRES", "bNoSound", "1"},              {"PARAMETRES", "bNormalMouse", "0"},
-        {"PARAMETRES", "bAutoMpSave", "0"},           {"PARAMETRES", "bMFill", "0"},
-        {"PARAMETRES", "bMSync", "0"},                {"PARAMETRES", "bNoSC", "1"},
+        {"GENERAL", "sLocation", "C:\\Games\\g.exe"},
+        {"PARAMETRES", "bNoStartup", "1"},
+        {"PARAMETRES", "bNoMusic", "0"},
+        {"PARAMETRES", "bNoTerrainSound", "0"},
+        {"PARAMETRES", "bNoSound", "1"},
+        {"PARAMETRES", "bNormalMouse", "0"},
+        {"PARAMETRES", "bAutoMpSave", "0"},
+        {"PARAMETRES", "bMFill", "0"},
+        {"PARAMETRES", "bMSync", "0"},
+        {"PARAMETRES", "bNoSC", "1"},
     };
     EXPECT_EQ(profile.Writes(), expected);
     EXPECT_EQ(profile.Saves(), 1) << "every key in one change of the file";

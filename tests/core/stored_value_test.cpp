@@ -49,15 +49,19 @@ const std::string Cp1252Cafe = "caf\xE9";
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredValueTable,
     testing::Values(
-        ValueCase{"ASCII is the same either way", "Game\\x.exe", ProfileEncoding::Ansi, false, "Game\\x.exe", "Game\\x.exe"},
+        ValueCase{"ASCII is the same either way", "Game\\x.exe", ProfileEncoding::Ansi, false, "Game\\x.exe",
+                  "Game\\x.exe"},
         ValueCase{"empty value", "", ProfileEncoding::Ansi, false, "", ""},
         ValueCase{"UTF-8 without a mark (Notepad)", Utf8Games + "\\a.exe", ProfileEncoding::Ansi, false,
                   Utf8Games + "\\a.exe", Utf8Games + "\\a.exe"},
-        ValueCase{"Windows-1251 is no UTF-8", Cp1251Games, ProfileEncoding::Ansi, false, "<C8><E3><F0><FB>", Cp1251Games},
+        ValueCase{"Windows-1251 is no UTF-8", Cp1251Games, ProfileEncoding::Ansi, false, "<C8><E3><F0><FB>",
+                  Cp1251Games},
         ValueCase{"Windows-1252 is no UTF-8", Cp1252Cafe, ProfileEncoding::Ansi, false, "caf<E9>", Cp1252Cafe},
         // "Р°" in 1251 and "Ã©" in 1252 are valid UTF-8 by chance: no real name pairs them
-        ValueCase{"1251 bytes that happen to be UTF-8", "\xD0\xB0", ProfileEncoding::Ansi, false, "\xD0\xB0", "\xD0\xB0"},
-        ValueCase{"1252 bytes that happen to be UTF-8", "\xC3\xA9", ProfileEncoding::Ansi, false, "\xC3\xA9", "\xC3\xA9"},
+        ValueCase{"1251 bytes that happen to be UTF-8", "\xD0\xB0", ProfileEncoding::Ansi, false, "\xD0\xB0",
+                  "\xD0\xB0"},
+        ValueCase{"1252 bytes that happen to be UTF-8", "\xC3\xA9", ProfileEncoding::Ansi, false, "\xC3\xA9",
+                  "\xC3\xA9"},
         ValueCase{"an overlong form is no UTF-8", "\xC0\xAF", ProfileEncoding::Ansi, false, "<C0><AF>", "\xC0\xAF"},
         ValueCase{"a surrogate is no UTF-8", "\xED\xA0\x80", ProfileEncoding::Ansi, false, "<ED><A0><80>",
                   "\xED\xA0\x80"},

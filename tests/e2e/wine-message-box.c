@@ -28,24 +28,19 @@ struct search {
     HWND found;
 };
 
-static BOOL CALLBACK match_box(HWND window, LPARAM param)
-{
+static BOOL CALLBACK match_box(HWND window, LPARAM param) {
     struct search *search = (struct search *)param;
     wchar_t class_name[16];
     wchar_t title[256];
-    if (!IsWindowVisible(window))
-        return TRUE;
-    if (!GetClassNameW(window, class_name, 16) || wcscmp(class_name, L"#32770") != 0)
-        return TRUE;
+    if (!IsWindowVisible(window)) return TRUE;
+    if (!GetClassNameW(window, class_name, 16) || wcscmp(class_name, L"#32770") != 0) return TRUE;
     GetWindowTextW(window, title, 256);
-    if (wcscmp(title, search->title) != 0)
-        return TRUE;
+    if (wcscmp(title, search->title) != 0) return TRUE;
     search->found = window;
     return FALSE;
 }
 
-static void print_utf8(const char *prefix, const wchar_t *text)
-{
+static void print_utf8(const char *prefix, const wchar_t *text) {
     int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, NULL, 0, NULL, NULL);
     char *utf8 = malloc(size > 0 ? size : 1);
     if (utf8 == NULL || size <= 0) {
@@ -57,8 +52,7 @@ static void print_utf8(const char *prefix, const wchar_t *text)
     free(utf8);
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: wine-message-box.exe TITLE TIMEOUT_MS\n");
         return 2;
@@ -74,8 +68,7 @@ int main(int argc, char **argv)
     DWORD start = GetTickCount();
     for (;;) {
         EnumWindows(match_box, (LPARAM)&search);
-        if (search.found != NULL || GetTickCount() - start >= timeout)
-            break;
+        if (search.found != NULL || GetTickCount() - start >= timeout) break;
         Sleep(POLL_MS);
     }
     if (search.found == NULL) {
@@ -92,8 +85,7 @@ int main(int argc, char **argv)
     }
     int length = GetWindowTextLengthW(text_control);
     wchar_t *text = calloc((size_t)length + 1, sizeof *text);
-    if (text == NULL)
-        return 3;
+    if (text == NULL) return 3;
     GetWindowTextW(text_control, text, length + 1);
     print_utf8("text=", text);
     printf("ok=%ld %ld\n", (ok_rect.left + ok_rect.right) / 2, (ok_rect.top + ok_rect.bottom) / 2);

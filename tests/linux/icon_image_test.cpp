@@ -29,9 +29,9 @@ struct Bitmap {
     int width;
     int height;
     int bits;
-    std::vector<std::uint32_t> palette;             // 0xRRGGBB
-    std::vector<std::vector<std::uint32_t>> rows;   // top row first: indexes, or 0xAARRGGBB at 32 bits
-    std::vector<std::string> mask;                  // top row first: 'x' transparent
+    std::vector<std::uint32_t> palette;            // 0xRRGGBB
+    std::vector<std::vector<std::uint32_t>> rows;  // top row first: indexes, or 0xAARRGGBB at 32 bits
+    std::vector<std::string> mask;                 // top row first: 'x' transparent
 
     Bytes Encode() const {
         Bytes out;
@@ -92,8 +92,7 @@ Bytes IconFile(const std::vector<Bitmap>& bitmaps) {
 
 const Bitmap Small4Bit{2, 2, 4, {0x000000, 0xff0000}, {{1, 0}, {0, 1}}, {"..", ".."}};
 // Three columns: the row stride is padded, and the mask's bit order is tested across a row.
-const Bitmap Wide8Bit{3, 2, 8, {0x102030, 0x405060, 0x708090},
-                      {{0, 1, 2}, {2, 1, 0}}, {"x..", "..x"}};
+const Bitmap Wide8Bit{3, 2, 8, {0x102030, 0x405060, 0x708090}, {{0, 1, 2}, {2, 1, 0}}, {"x..", "..x"}};
 const Bitmap Wide4Bit{3, 2, 4, {0x111111, 0x222222}, {{0, 1, 0}, {1, 0, 1}}, {"...", "..."}};
 
 std::vector<std::uint32_t> Pixels(const icon::IconImage& image) {
@@ -110,8 +109,7 @@ TEST(IconImage, TakesTheLargestImageThenTheDeepestAndReadsItTopRowFirst) {
     ASSERT_EQ(3, image.width);
     ASSERT_EQ(2, image.height);
     // 0xRRGGBBAA; the masked pixels are fully transparent.
-    EXPECT_EQ((std::vector<std::uint32_t>{0x10203000, 0x405060ff, 0x708090ff,
-                                          0x708090ff, 0x405060ff, 0x10203000}),
+    EXPECT_EQ((std::vector<std::uint32_t>{0x10203000, 0x405060ff, 0x708090ff, 0x708090ff, 0x405060ff, 0x10203000}),
               Pixels(image));
 }
 

@@ -31,8 +31,7 @@
 #include <time.h>
 #include <unistd.h>
 
-static void *next_symbol(const char *name)
-{
+static void *next_symbol(const char *name) {
     void *symbol = dlsym(RTLD_NEXT, name);
     if (symbol == NULL) {
         fprintf(stderr, "launcher_trace: no %s: %s\n", name, dlerror());
@@ -41,35 +40,28 @@ static void *next_symbol(const char *name)
     return symbol;
 }
 
-static void note(const char *text)
-{
+static void note(const char *text) {
     const char *path = getenv("ZEMBRA_TEST_TRACE");
-    if (path == NULL || *path == '\0')
-        return;
+    if (path == NULL || *path == '\0') return;
     int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     ssize_t ignored = write(fd, text, strlen(text));
     (void)ignored;
     close(fd);
 }
 
-void *dlopen(const char *file, int mode)
-{
+void *dlopen(const char *file, int mode) {
     static void *(*real)(const char *, int);
-    if (real == NULL)
-        real = (void *(*)(const char *, int))next_symbol("dlopen");
+    if (real == NULL) real = (void *(*)(const char *, int))next_symbol("dlopen");
     const char *no_mixer = getenv("ZEMBRA_TEST_NO_MIXER");
     if (no_mixer != NULL && *no_mixer != '\0' && file != NULL && strstr(file, "SDL2_mixer") != NULL)
         return real("libzembra-test-removed-SDL2_mixer-2.0.so.0", mode); /* fails with the loader's reason */
     return real(file, mode);
 }
 
-void *Mix_LoadMUS(const char *file)
-{
+void *Mix_LoadMUS(const char *file) {
     static void *(*real)(const char *);
-    if (real == NULL)
-        real = (void *(*)(const char *))next_symbol("Mix_LoadMUS");
+    if (real == NULL) real = (void *(*)(const char *))next_symbol("Mix_LoadMUS");
     const char *slash = strrchr(file, '/');
     char line[4096];
     snprintf(line, sizeof line, "open %s\n", slash ? slash + 1 : file);
@@ -77,32 +69,27 @@ void *Mix_LoadMUS(const char *file)
     return real(file);
 }
 
-int Mix_PlayMusic(void *music, int loops)
-{
+int Mix_PlayMusic(void *music, int loops) {
     static int (*real)(void *, int);
-    if (real == NULL)
-        real = (int (*)(void *, int))next_symbol("Mix_PlayMusic");
+    if (real == NULL) real = (int (*)(void *, int))next_symbol("Mix_PlayMusic");
     note("play\n");
     return real(music, loops);
 }
 
 int Mix_PlayingMusic(void);
 
-int Mix_HaltMusic(void)
-{
+int Mix_HaltMusic(void) {
     static int (*real)(void);
     static int (*playing)(void);
     if (real == NULL) {
         real = (int (*)(void))next_symbol("Mix_HaltMusic");
         playing = (int (*)(void))next_symbol("Mix_PlayingMusic");
     }
-    if (playing())
-        note("stop\n");
+    if (playing()) note("stop\n");
     return real();
 }
 
-static void note_box(const char *title, const char *message)
-{
+static void note_box(const char *title, const char *message) {
     size_t size = strlen(title) + strlen(message) * 2 + 64;
     char *text = malloc(size);
     if (text != NULL) {
@@ -113,8 +100,7 @@ static void note_box(const char *title, const char *message)
             const char *end = strchr(line, '\n');
             size_t length = end ? (size_t)(end - line) : strlen(line);
             p += sprintf(p, "text %.*s\n", (int)length, line);
-            if (end == NULL)
-                break;
+            if (end == NULL) break;
             line = end + 1;
         }
         strcpy(p, "end-box\n");
@@ -127,11 +113,9 @@ static void note_box(const char *title, const char *message)
  * message, the only text it draws wrapped. */
 static char window_title[1024];
 
-void *SDL_CreateWindow(const char *title, int x, int y, int w, int h, unsigned flags)
-{
+void *SDL_CreateWindow(const char *title, int x, int y, int w, int h, unsigned flags) {
     static void *(*real)(const char *, int, int, int, int, unsigned);
-    if (real == NULL)
-        real = (void *(*)(const char *, int, int, int, int, unsigned))next_symbol("SDL_CreateWindow");
+    if (real == NULL) real = (void *(*)(const char *, int, int, int, int, unsigned))next_symbol("SDL_CreateWindow");
     snprintf(window_title, sizeof window_title, "%s", title ? title : "");
     return real(title, x, y, w, h, flags);
 }
@@ -140,8 +124,7 @@ struct colour {
     unsigned char r, g, b, a;
 };
 
-void *TTF_RenderUTF8_Blended_Wrapped(void *font, const char *text, struct colour colour, unsigned wrap)
-{
+void *TTF_RenderUTF8_Blended_Wrapped(void *font, const char *text, struct colour colour, unsigned wrap) {
     static void *(*real)(void *, const char *, struct colour, unsigned);
     if (real == NULL)
         real = (void *(*)(void *, const char *, struct colour, unsigned))next_symbol("TTF_RenderUTF8_Blended_Wrapped");
@@ -150,8 +133,7 @@ void *TTF_RenderUTF8_Blended_Wrapped(void *font, const char *text, struct colour
 }
 
 /* The last resort when the box cannot draw its text. */
-int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *message, void *window)
-{
+int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *message, void *window) {
     static int (*real)(unsigned, const char *, const char *, void *);
     if (real == NULL)
         real = (int (*)(unsigned, const char *, const char *, void *))next_symbol("SDL_ShowSimpleMessageBox");
@@ -159,19 +141,16 @@ int SDL_ShowSimpleMessageBox(unsigned flags, const char *title, const char *mess
     return real(flags, title, message, window);
 }
 
-static void pause_us(const char *variable)
-{
+static void pause_us(const char *variable) {
     const char *text = getenv(variable);
     long us = text ? atol(text) : 0;
-    if (us <= 0)
-        return;
+    if (us <= 0) return;
     struct timespec nap = {us / 1000000, (us % 1000000) * 1000};
     while (nanosleep(&nap, &nap) != 0) {
     }
 }
 
-static void *kill_later(void *unused)
-{
+static void *kill_later(void *unused) {
     (void)unused;
     pause_us("ZEMBRA_TEST_KILL_AFTER_US");
     kill(getpid(), SIGKILL);
@@ -179,19 +158,15 @@ static void *kill_later(void *unused)
 }
 
 /* A process told to die must not end on its own first, however quick its save. */
-static void wait_for_kill(void)
-{
-    for (;;)
-        pause();
+static void wait_for_kill(void) {
+    for (;;) pause();
 }
 
 static int saving; /* set once a save has begun: from then on its steps are paced */
 
-int mkstemp(char *template)
-{
+int mkstemp(char *template) {
     static int (*real)(char *);
-    if (real == NULL)
-        real = (int (*)(char *))next_symbol("mkstemp");
+    if (real == NULL) real = (int (*)(char *))next_symbol("mkstemp");
     int fd = real(template);
     const char *slash = strrchr(template, '/');
     const char *name = slash ? slash + 1 : template;
@@ -201,8 +176,7 @@ int mkstemp(char *template)
         note(line);
         if (!saving && getenv("ZEMBRA_TEST_KILL_AFTER_US") != NULL) {
             pthread_t killer;
-            if (pthread_create(&killer, NULL, kill_later, NULL) != 0)
-                abort();
+            if (pthread_create(&killer, NULL, kill_later, NULL) != 0) abort();
             atexit(wait_for_kill);
         }
         saving = 1;
@@ -211,24 +185,18 @@ int mkstemp(char *template)
     return fd;
 }
 
-int fsync(int fd)
-{
+int fsync(int fd) {
     static int (*real)(int);
-    if (real == NULL)
-        real = (int (*)(int))next_symbol("fsync");
+    if (real == NULL) real = (int (*)(int))next_symbol("fsync");
     int result = real(fd);
-    if (saving)
-        pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");
+    if (saving) pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");
     return result;
 }
 
-int rename(const char *from, const char *to)
-{
+int rename(const char *from, const char *to) {
     static int (*real)(const char *, const char *);
-    if (real == NULL)
-        real = (int (*)(const char *, const char *))next_symbol("rename");
+    if (real == NULL) real = (int (*)(const char *, const char *))next_symbol("rename");
     int result = real(from, to);
-    if (saving)
-        pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");
+    if (saving) pause_us("ZEMBRA_TEST_SAVE_PAUSE_US");
     return result;
 }

@@ -40,9 +40,7 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A scratch folder that is also the working directory while the test runs.
 class InScratchFolder : public testing::Test {
@@ -90,8 +88,10 @@ TEST_F(StartProcess, RelativeProgramIsFoundFromTheLaunchersFolderAndRunsInItsOwn
     close(leaked);
 
     ASSERT_TRUE(start.started) << start.error;
-    EXPECT_EQ(ReadText(root_ / "game.log"), "program=Game/dunmark_x1/dunmark_x1.exe\narg=NoStartup\narg=two words\n"
-                                            "cwd=" + (root_ / "Game/dunmark_x1").string() + "\n---\n");
+    EXPECT_EQ(ReadText(root_ / "game.log"),
+              "program=Game/dunmark_x1/dunmark_x1.exe\narg=NoStartup\narg=two words\n"
+              "cwd=" +
+                  (root_ / "Game/dunmark_x1").string() + "\n---\n");
 }
 
 // A copied CD: the settings name the game in one letter case, the disc in another.
@@ -105,8 +105,10 @@ TEST_F(StartProcess, TheGameAndItsFolderAreFoundWhateverTheLetterCaseOfTheirName
     ASSERT_EQ(folder, "Game\\dunmark_x1");
     os::ProcessStart start = Run(commandLine, folder);
     ASSERT_TRUE(start.started) << start.error;
-    EXPECT_EQ(ReadText(root_ / "game.log"), "program=game/Dunmark_X1/DUNMARK_X1.EXE\narg=NoStartup\n"
-                                            "cwd=" + (root_ / "game/Dunmark_X1").string() + "\n---\n");
+    EXPECT_EQ(ReadText(root_ / "game.log"),
+              "program=game/Dunmark_X1/DUNMARK_X1.EXE\narg=NoStartup\n"
+              "cwd=" +
+                  (root_ / "game/Dunmark_X1").string() + "\n---\n");
 }
 
 TEST_F(StartProcess, WithoutAFolderTheGameRunsInTheLaunchersWorkingDirectory) {
@@ -141,8 +143,10 @@ TEST_F(StartProcess, ALocationWithItsOwnArgumentsStartsTheFileItNames) {
     setenv("TESTGAME_SECONDS", "0", 1);
     os::ProcessStart start = Run("Far Away\\the game.exe -window \"C:\\a b\" NoSound", "Far Away");
     ASSERT_TRUE(start.started) << start.error;
-    EXPECT_EQ(ReadText(root_ / "game.log"), "program=Far Away/the game.exe\narg=-window\narg=C:\\a b\narg=NoSound\n"
-                                            "cwd=" + (root_ / "Far Away").string() + "\n---\n");
+    EXPECT_EQ(ReadText(root_ / "game.log"),
+              "program=Far Away/the game.exe\narg=-window\narg=C:\\a b\narg=NoSound\n"
+              "cwd=" +
+                  (root_ / "Far Away").string() + "\n---\n");
 }
 
 // A Location written the Linux way, with "/", names the game's folder as one with "\" does;
@@ -182,7 +186,8 @@ TEST_F(StartProcess, FailuresGiveTheReason) {
     const std::vector<FailureCase> cases = {
         {"missing program", "Game\\missing.exe", "Game", "No such file or directory"},
         {"empty location", " NoStartup", std::nullopt, "No such file or directory"},
-        {"missing folder", "Game\\win.exe", "Nowhere", "cannot enter the folder \"Nowhere\": No such file or directory"},
+        {"missing folder", "Game\\win.exe", "Nowhere",
+         "cannot enter the folder \"Nowhere\": No such file or directory"},
         {"Windows program without wine", "Game\\win.exe", "Game", "it is a Windows program and wine is not installed"},
         {"not executable", "Game\\notes.txt", "Game", "Permission denied"},
     };
@@ -211,12 +216,13 @@ TEST_F(Folders, ListingMatchesExtensionsWithoutRegardToCaseAndIncludesFolders) {
 // to keep its entries.
 TEST_F(Folders, ListingComesInNameOrderIgnoringLetterCase) {
     fs::create_directories("Music");
-    for (const char* name : {"c.wav", "B.wav", "10 z.wav", "a.wav", "_x.wav", "D.WAV", "b1.wav", "02 y.wav", "A1.wav"}) {
+    for (const char* name :
+         {"c.wav", "B.wav", "10 z.wav", "a.wav", "_x.wav", "D.WAV", "b1.wav", "02 y.wav", "A1.wav"}) {
         WriteText(fs::path("Music") / name, "");
     }
-    EXPECT_EQ(os::ListDirectory("Music\\*.wav"), (std::vector<std::string>{"02 y.wav", "10 z.wav", "a.wav", "A1.wav",
-                                                                          "B.wav", "b1.wav", "c.wav", "D.WAV",
-                                                                          "_x.wav"}));
+    EXPECT_EQ(os::ListDirectory("Music\\*.wav"),
+              (std::vector<std::string>{"02 y.wav", "10 z.wav", "a.wav", "A1.wav", "B.wav", "b1.wav", "c.wav", "D.WAV",
+                                        "_x.wav"}));
 }
 
 // Each part of a path not found as written is the entry of its folder that differs only in
@@ -324,10 +330,10 @@ TEST_F(SettingsFile, ValuesAreReadInTheCodePageOfThePlayersLanguageAndKeepTheirB
     } cases[] = {
         {"ru_RU.UTF-8", "\xC8\xE3\xF0\xFB\\a.exe", "\u0418\u0433\u0440\u044B\\a.exe"},  // Windows-1251
         {"uk_UA.UTF-8", "\xB2\xE3\xF0\xE8", "\u0406\u0433\u0440\u0438"},
-        {"pl_PL.UTF-8", "Gra \xB9", "Gra \u0105"},                 // Windows-1250
-        {"de_DE.UTF-8", "Caf\xE9", "Caf\u00E9"},                   // Windows-1252
-        {"C.UTF-8", "Caf\xE9", "Caf\u00E9"},                       // a language unknown: Western
-        {"ru_RU.UTF-8", "\x98", "\u0098"},                         // undefined in 1251: kept as its number
+        {"pl_PL.UTF-8", "Gra \xB9", "Gra \u0105"},  // Windows-1250
+        {"de_DE.UTF-8", "Caf\xE9", "Caf\u00E9"},    // Windows-1252
+        {"C.UTF-8", "Caf\xE9", "Caf\u00E9"},        // a language unknown: Western
+        {"ru_RU.UTF-8", "\x98", "\u0098"},          // undefined in 1251: kept as its number
         {"ru_RU.UTF-8", "\u0418\u0433\u0440\u044B", "\u0418\u0433\u0440\u044B"},  // UTF-8, any system
     };
     const std::string ini = (root_ / "zembra.ini").string();
@@ -520,9 +526,11 @@ TEST(GameFonts, TheGamesFontconfigFileIncludesTheOneInForceAndAddsTheFolders) {
         std::vector<std::string> lines;  // empty: no file
     } cases[] = {
         {"fonts.conf", {"/home/p/Game/Fonts"}, {"<include>fonts.conf</include>", "<dir>/home/p/Game/Fonts</dir>"}},
-        {"/etc/a & b.conf", {"/x/<1>/Fonts", "/y/Fonts"},
+        {"/etc/a & b.conf",
+         {"/x/<1>/Fonts", "/y/Fonts"},
          {"<include>/etc/a &amp; b.conf</include>", "<dir>/x/&lt;1&gt;/Fonts</dir>", "<dir>/y/Fonts</dir>"}},
-        {"fonts.conf", {"/home/p/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0/Fonts"},
+        {"fonts.conf",
+         {"/home/p/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0/Fonts"},
          {"<dir>/home/p/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0/Fonts</dir>"}},
         {"fonts.conf", {"/home/p/\xc8\xe3\xf0\xe0/Fonts"}, {}},  // Windows-1251 bytes
         {"/etc/\xff.conf", {"/y/Fonts"}, {}},

@@ -24,8 +24,12 @@ std::string WriteHalfSecondWav() {
     const std::string path = "/tmp/zembra-mixer-test-" + std::to_string(getpid()) + ".wav";
     const std::uint32_t rate = 8000, samples = rate / 2, dataSize = samples * 2;
     std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) out.put(static_cast<char>(v >> (8 * i))); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) out.put(static_cast<char>(v >> (8 * i)));
+    };
     out << "RIFF";
     u32(36 + dataSize);
     out << "WAVEfmt ";

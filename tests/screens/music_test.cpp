@@ -156,11 +156,10 @@ TEST_F(MusicScreen, FileThatCannotBeOpenedIsShownOnceAndTheNextOnePlays) {
         ASSERT_TRUE(headless::FinishPlay(TMPNotifyValue::nvSuccessful));
         headless::AdvanceMs(MusicTickMs);
     }
-    EXPECT_EQ(headless::MediaLog(),
-              (Log{"open Music\\b.mp3", "seek 0", "play", "stop", "seek 0", "play",  //
-                   "close Music\\b.mp3", "open Music\\c.wav", "seek 0", "play",      //
-                   "close Music\\c.wav", "open Music\\d.mid", "seek 0", "play",      //
-                   "close Music\\d.mid", "open Music\\b.mp3", "seek 0", "play"}));
+    EXPECT_EQ(headless::MediaLog(), (Log{"open Music\\b.mp3", "seek 0", "play", "stop", "seek 0", "play",  //
+                                         "close Music\\b.mp3", "open Music\\c.wav", "seek 0", "play",      //
+                                         "close Music\\c.wav", "open Music\\d.mid", "seek 0", "play",      //
+                                         "close Music\\d.mid", "open Music\\b.mp3", "seek 0", "play"}));
     EXPECT_EQ(headless::ErrorBoxes().size(), 1u);
 }
 

@@ -78,19 +78,18 @@ TEST_P(OptionsOwner, HearsOfEachWayOfLeavingInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionsOwner,
-    ::testing::Values(
-        LeaveCase{"ClickOk", [] { Click(OkButton); }, {"committed 100000001", "left"}},
-        LeaveCase{"Enter", [] { headless::PressAndRelease(vkReturn); }, {"committed 100000001", "left"}},
-        LeaveCase{"ClickCancel", [] { Click(CancelButton); }, {"left"}},
-        LeaveCase{"Escape", [] { headless::PressAndRelease(vkEscape); }, {"left"}},
-        LeaveCase{"OkDraggedOffTheFace",
-                  [] {
-                      Press(OkButton);
-                      Release({600, 5});
-                  },
-                  {"left"}},
-        LeaveCase{"CloseButton", [] { Click(CloseButton); }, {"close the program"}},
-        LeaveCase{"AltF4", [] { headless::RequestClose(); }, {"close the program"}}),
+    ::testing::Values(LeaveCase{"ClickOk", [] { Click(OkButton); }, {"committed 100000001", "left"}},
+                      LeaveCase{"Enter", [] { headless::PressAndRelease(vkReturn); }, {"committed 100000001", "left"}},
+                      LeaveCase{"ClickCancel", [] { Click(CancelButton); }, {"left"}},
+                      LeaveCase{"Escape", [] { headless::PressAndRelease(vkEscape); }, {"left"}},
+                      LeaveCase{"OkDraggedOffTheFace",
+                                [] {
+                                    Press(OkButton);
+                                    Release({600, 5});
+                                },
+                                {"left"}},
+                      LeaveCase{"CloseButton", [] { Click(CloseButton); }, {"close the program"}},
+                      LeaveCase{"AltF4", [] { headless::RequestClose(); }, {"close the program"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

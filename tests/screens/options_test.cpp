@@ -50,32 +50,30 @@ TEST_P(LeavingOptions, ReturnsToTheCountdownCommittingOnlyOnOkOrEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, LeavingOptions,
-    ::testing::Values(
-        LeaveCase{"ClickOk", [] { Click(OkButton); }, true},
-        LeaveCase{"Enter", [] { headless::PressAndRelease(vkReturn); }, true},
-        LeaveCase{"ClickCancel", [] { Click(CancelButton); }, false},
-        LeaveCase{"Escape", [] { headless::PressAndRelease(vkEscape); }, false},
-        LeaveCase{"OkDraggedOffTheFace",
-                  [] {
-                      Press(OkButton);
-                      Release({600, 5});
-                  },
-                  false},
-        LeaveCase{"OkReleasedOutsideTheWindow",
-                  [] {
-                      Press(OkButton);
-                      Release({-50, 700});
-                  },
-                  false},
-        // Alt+Tab with OK held: the system takes the capture, the player released nothing.
-        LeaveCase{"OkHeldWhileTheSystemTakesTheCapture",
-                  [] {
-                      Press(OkButton);
-                      headless::LoseMouseCapture(OkButton.x, OkButton.y);
-                  },
-                  false},
-        LeaveCase{"OkWithTheRightButton",
-                  [] { Click(OkButton, TMouseButton::mbRight); }, false}),
+    ::testing::Values(LeaveCase{"ClickOk", [] { Click(OkButton); }, true},
+                      LeaveCase{"Enter", [] { headless::PressAndRelease(vkReturn); }, true},
+                      LeaveCase{"ClickCancel", [] { Click(CancelButton); }, false},
+                      LeaveCase{"Escape", [] { headless::PressAndRelease(vkEscape); }, false},
+                      LeaveCase{"OkDraggedOffTheFace",
+                                [] {
+                                    Press(OkButton);
+                                    Release({600, 5});
+                                },
+                                false},
+                      LeaveCase{"OkReleasedOutsideTheWindow",
+                                [] {
+                                    Press(OkButton);
+                                    Release({-50, 700});
+                                },
+                                false},
+                      // Alt+Tab with OK held: the system takes the capture, the player released nothing.
+                      LeaveCase{"OkHeldWhileTheSystemTakesTheCapture",
+                                [] {
+                                    Press(OkButton);
+                                    headless::LoseMouseCapture(OkButton.x, OkButton.y);
+                                },
+                                false},
+                      LeaveCase{"OkWithTheRightButton", [] { Click(OkButton, TMouseButton::mbRight); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class OptionsRow : public LauncherTest, public ::testing::WithParamInterface<int> {};
@@ -148,8 +146,7 @@ TEST_P(FaceBottomEdge, PressDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Options, FaceBottomEdge,
                          ::testing::Values(FaceCase{{150, 445}, "imgBtnOk"}, FaceCase{{150, 443}, "imgBtnOk"},
-                                           FaceCase{{300, 446}, "imgBtnCancel"},
-                                           FaceCase{{450, 445}, "imgBtnClose"}));
+                                           FaceCase{{300, 446}, "imgBtnCancel"}, FaceCase{{450, 445}, "imgBtnClose"}));
 
 TEST_F(LauncherTest, RightButtonOnARowFlipsIt) {
     OpenOptions();

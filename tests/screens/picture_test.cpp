@@ -103,7 +103,8 @@ TEST(Picture, DecodesStraightIntoAPlatformsRowsInItsByteOrder) {
         picture->DecodeInto(rows.data(), stride, order);
         for (int y : {1, height - 2}) {
             for (int x : {1, width - 2}) {
-                const std::uint8_t* pixel = &rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
+                const std::uint8_t* pixel =
+                    &rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
                 Colour want = QuadrantColour(x, y, width, height);
                 EXPECT_NEAR(pixel[bgr ? 2 : 0], want.r, 8) << "red at " << x << "," << y << (bgr ? " (BGR)" : "");
                 EXPECT_NEAR(pixel[1], want.g, 8) << "green at " << x << "," << y << (bgr ? " (BGR)" : "");
@@ -190,9 +191,8 @@ TEST(Picture, EveryPictureBuiltIntoTheProgramDecodesAtItsSize) {
         const char* name;
         int width, height;
     } pictures[] = {
-        {"MAIN_BACKGROUND", 640, 480}, {"PROGRESS", 462, 27}, {"OPTIONS_BACKGROUND", 640, 480},
-        {"CHECK_ON", 25, 25},          {"CHECK_OFF", 25, 25}, {"BTN_OK", 115, 37},
-        {"BTN_CANCEL", 115, 37},       {"BTN_CLOSE", 115, 37},
+        {"MAIN_BACKGROUND", 640, 480}, {"PROGRESS", 462, 27}, {"OPTIONS_BACKGROUND", 640, 480}, {"CHECK_ON", 25, 25},
+        {"CHECK_OFF", 25, 25},         {"BTN_OK", 115, 37},   {"BTN_CANCEL", 115, 37},          {"BTN_CLOSE", 115, 37},
     };
     for (const auto& p : pictures) {
         std::shared_ptr<TPicture> picture = TPicture::FromResource(p.name);

@@ -85,7 +85,8 @@ TEST_F(PointerRouting, ReleaseOnTheLastPixelRowAndColumnStillClicks) {
     headless::MouseUp(TMouseButton::mbLeft, 49, 49);
     headless::MouseDown(TMouseButton::mbLeft, 1, 1);
     headless::MouseUp(TMouseButton::mbLeft, 49, 50);  // one row below the area
-    EXPECT_EQ(events, (Events{"down bottom 1,1", "click bottom", "up bottom 49,49", "down bottom 1,1", "up bottom 49,50"}));
+    EXPECT_EQ(events,
+              (Events{"down bottom 1,1", "click bottom", "up bottom 49,49", "down bottom 1,1", "up bottom 49,50"}));
 }
 
 TEST_F(PointerRouting, OtherButtonsReachTheHandlersWithoutCaptureOrClick) {
@@ -112,7 +113,7 @@ TEST_F(PointerRouting, CaptureTakenByTheSystemReleasesThePressedControlWithoutAC
     headless::MouseDown(TMouseButton::mbLeft, 60, 10);
     headless::LoseMouseCapture(60, 10);  // still over the pressed control
     EXPECT_FALSE(headless::HasCapture(form));
-    headless::LoseMouseCapture(60, 10);  // nothing pressed any more: nothing happens
+    headless::LoseMouseCapture(60, 10);               // nothing pressed any more: nothing happens
     headless::MouseUp(TMouseButton::mbLeft, 60, 10);  // the player's own release, later
     EXPECT_EQ(events, (Events{"down top 10,10", "up top 10,10", "up top 10,10"}));
 }

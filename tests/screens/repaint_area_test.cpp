@@ -78,15 +78,29 @@ TEST(RepaintArea, AChangeAsksForThePlaceTheControlTakesOrTook) {
     const std::vector<Case> cases = {
         {"wider", [](AreaForm& f) { f.strip->SetWidth(26); }, {10, 80, 26, 10}},
         {"narrower", [](AreaForm& f) { f.strip->SetWidth(4); }, {10, 80, 20, 10}},
-        {"from nothing", [](AreaForm& f) { f.strip->SetWidth(0); headless::Paint(&f); f.strip->SetWidth(6); },
+        {"from nothing",
+         [](AreaForm& f) {
+             f.strip->SetWidth(0);
+             headless::Paint(&f);
+             f.strip->SetWidth(6);
+         },
          {10, 80, 6, 10}},
         {"same width", [](AreaForm& f) { f.strip->SetWidth(20); }, Nothing},
         {"hidden", [](AreaForm& f) { f.strip->Hide(); }, {10, 80, 20, 10}},
         {"new picture", [](AreaForm& f) { f.strip->SetPicture(nullptr); }, {10, 80, 20, 10}},
         {"past the form's edge", [](AreaForm& f) { f.label->Hide(); }, {150, 10, 50, 20}},
-        {"two changes", [](AreaForm& f) { f.strip->SetWidth(26); f.label->Hide(); }, {10, 10, 190, 80}},
+        {"two changes",
+         [](AreaForm& f) {
+             f.strip->SetWidth(26);
+             f.label->Hide();
+         },
+         {10, 10, 190, 80}},
         {"the whole form", [](AreaForm& f) { f.Invalidate(); }, {0, 0, 200, 100}},
-        {"outside the form", [](AreaForm& f) { f.Invalidate({300, 0, 10, 10}); }, Nothing},
+        {"outside the form",
+         [](AreaForm& f) {
+             f.Invalidate({300, 0, 10, 10});
+         },
+         Nothing},
     };
     for (const Case& c : cases) {
         AreaRun run;

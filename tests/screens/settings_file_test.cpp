@@ -51,12 +51,11 @@ TEST_P(SettingsFileBytes, ReachTheGameAsTextAndAreSavedUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsFileBytes,
-    testing::Values(
-        FileCase{"Notepad's UTF-8", SavedFile(Utf8Location), Utf8Location + " NoStartup", Utf8Folder},
-        FileCase{"UTF-8 with its mark before the first section", Utf8Mark + SavedFile(Utf8Location),
-                 Utf8Location + " NoStartup", Utf8Folder},
-        FileCase{"the ANSI code page", SavedFile("Jeux\\Caf\xE9\\g.exe"), "Jeux\\Caf\xC3\xA9\\g.exe NoStartup",
-                 "Jeux\\Caf\xC3\xA9"}),
+    testing::Values(FileCase{"Notepad's UTF-8", SavedFile(Utf8Location), Utf8Location + " NoStartup", Utf8Folder},
+                    FileCase{"UTF-8 with its mark before the first section", Utf8Mark + SavedFile(Utf8Location),
+                             Utf8Location + " NoStartup", Utf8Folder},
+                    FileCase{"the ANSI code page", SavedFile("Jeux\\Caf\xE9\\g.exe"),
+                             "Jeux\\Caf\xC3\xA9\\g.exe NoStartup", "Jeux\\Caf\xC3\xA9"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::to_string(info.index); });
 
 const std::string AnsiLocation = "Jeux\\Caf\xE9\\g.exe";
@@ -64,7 +63,8 @@ const std::string AnsiLocation = "Jeux\\Caf\xE9\\g.exe";
 class FlagToNormalise : public LauncherTest {
 protected:
     void Arrange() override {
-        headless::SetFileBytes(IniPath, "[GENERAL]\r\nsLocation=" + AnsiLocation + "\r\n[PARAMETRES]\r\nbNoStartup=7\r\n");
+        headless::SetFileBytes(IniPath,
+                               "[GENERAL]\r\nsLocation=" + AnsiLocation + "\r\n[PARAMETRES]\r\nbNoStartup=7\r\n");
     }
 };
 

@@ -9,18 +9,15 @@
 #define DEFAULT_SECONDS 5.0
 
 /* Parses a non-negative decimal number of seconds; 0 on bad input. */
-static int parse_seconds(const char *text, double *seconds)
-{
+static int parse_seconds(const char *text, double *seconds) {
     char *end;
     double value = strtod(text, &end);
-    if (end == text || *end != '\0' || !(value >= 0.0) || value > 86400.0)
-        return 0;
+    if (end == text || *end != '\0' || !(value >= 0.0) || value > 86400.0) return 0;
     *seconds = value;
     return 1;
 }
 
-int testgame_run(int argc, char **argv)
-{
+int testgame_run(int argc, char **argv) {
     char *log_path = testgame_env("TESTGAME_LOG");
     char *quit_path = testgame_env("TESTGAME_QUIT");
     char *seconds_text = testgame_env("TESTGAME_SECONDS");
@@ -38,14 +35,11 @@ int testgame_run(int argc, char **argv)
         unsigned long long start = testgame_now_ms();
         unsigned long long limit_ms = (unsigned long long)(seconds * 1000.0 + 0.5);
         for (;;) {
-            if (quit_path != NULL && testgame_file_exists(quit_path))
-                break;
+            if (quit_path != NULL && testgame_file_exists(quit_path)) break;
             unsigned long long elapsed = testgame_now_ms() - start;
-            if (timed && elapsed >= limit_ms)
-                break;
+            if (timed && elapsed >= limit_ms) break;
             unsigned nap = POLL_MS;
-            if (timed && limit_ms - elapsed < nap)
-                nap = (unsigned)(limit_ms - elapsed);
+            if (timed && limit_ms - elapsed < nap) nap = (unsigned)(limit_ms - elapsed);
             testgame_sleep_ms(nap);
         }
     }

@@ -18,8 +18,7 @@
 
 #include "testgame.h"
 
-void testgame_report(const char *format, ...)
-{
+void testgame_report(const char *format, ...) {
     char message[1024];
     int used = snprintf(message, sizeof message, "testgame: ");
     va_list ap;
@@ -29,19 +28,15 @@ void testgame_report(const char *format, ...)
     strcat(message, "\n");
     HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
     DWORD written;
-    if (err != NULL && err != INVALID_HANDLE_VALUE)
-        WriteFile(err, message, (DWORD)strlen(message), &written, NULL);
+    if (err != NULL && err != INVALID_HANDLE_VALUE) WriteFile(err, message, (DWORD)strlen(message), &written, NULL);
     OutputDebugStringA(message);
 }
 
-char *testgame_env(const char *name)
-{
+char *testgame_env(const char *name) {
     DWORD size = GetEnvironmentVariableA(name, NULL, 0);
-    if (size == 0)
-        return NULL;
+    if (size == 0) return NULL;
     char *value = malloc(size);
-    if (value == NULL)
-        return NULL;
+    if (value == NULL) return NULL;
     DWORD len = GetEnvironmentVariableA(name, value, size);
     if (len == 0 || len >= size) {
         free(value);
@@ -51,8 +46,7 @@ char *testgame_env(const char *name)
 }
 
 /* UTF-16 as UTF-8, in a new string; NULL on failure. */
-static char *utf8_of(const wchar_t *wide)
-{
+static char *utf8_of(const wchar_t *wide) {
     int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, NULL, 0, NULL, NULL);
     char *text = size > 0 ? malloc((size_t)size) : NULL;
     if (text != NULL && WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, NULL, NULL) == 0) {
@@ -62,19 +56,16 @@ static char *utf8_of(const wchar_t *wide)
     return text;
 }
 
-static char *current_directory(void)
-{
+static char *current_directory(void) {
     DWORD size = GetCurrentDirectoryW(0, NULL);
     wchar_t *dir = size ? malloc(size * sizeof(wchar_t)) : NULL;
     char *text = NULL;
-    if (dir != NULL && GetCurrentDirectoryW(size, dir) != 0)
-        text = utf8_of(dir);
+    if (dir != NULL && GetCurrentDirectoryW(size, dir) != 0) text = utf8_of(dir);
     free(dir);
     return text;
 }
 
-int testgame_append_record(const char *path, int argc, char **argv)
-{
+int testgame_append_record(const char *path, int argc, char **argv) {
     (void)argc;
     (void)argv;
     char *cmdline = utf8_of(GetCommandLineW());
@@ -97,8 +88,8 @@ int testgame_append_record(const char *path, int argc, char **argv)
     free(cwd);
     free(cmdline);
 
-    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         testgame_report("cannot open log %s: error %lu", path, GetLastError());
         free(record);
@@ -120,23 +111,13 @@ int testgame_append_record(const char *path, int argc, char **argv)
     return ok;
 }
 
-int testgame_file_exists(const char *path)
-{
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
+int testgame_file_exists(const char *path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-unsigned long long testgame_now_ms(void)
-{
-    return GetTickCount64();
-}
+unsigned long long testgame_now_ms(void) { return GetTickCount64(); }
 
-void testgame_sleep_ms(unsigned ms)
-{
-    Sleep(ms);
-}
+void testgame_sleep_ms(unsigned ms) { Sleep(ms); }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show) {
     (void)instance;
     (void)previous;
     (void)cmdline;

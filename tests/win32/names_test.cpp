@@ -45,8 +45,8 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
+    bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     return CloseHandle(file) && ok;
 }
 
@@ -74,7 +74,8 @@ void Conversions() {
     for (const char* name : names) {
         CheckEqual(std::string(name), win32::Narrow(win32::Widen(name)), std::string("round trip of \"") + name + "\"");
     }
-    CheckEqual(std::wstring(L"\u0395\u0436\U0001F3B5"), win32::Widen("Εж🎵"), "UTF-8 to UTF-16, surrogate pair included");
+    CheckEqual(std::wstring(L"\u0395\u0436\U0001F3B5"), win32::Widen("Εж🎵"),
+               "UTF-8 to UTF-16, surrogate pair included");
 }
 
 void FoldersAndFiles(const std::string& base, const std::string& folder) {
@@ -82,9 +83,11 @@ void FoldersAndFiles(const std::string& base, const std::string& folder) {
     Check(!os::MakeDirectory(folder), "making it again fails");
     // The name on disk, asked of the system with a wide literal of our own.
     DWORD attributes = GetFileAttributesW(
-        (win32::Widen(base) + L"\\\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0438 \u0440\u0443\u0441\u0441\u043a\u0438\u0439")
+        (win32::Widen(base) +
+         L"\\\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0438 \u0440\u0443\u0441\u0441\u043a\u0438\u0439")
             .c_str());
-    Check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY), "the folder's name on disk");
+    Check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY),
+          "the folder's name on disk");
 
     const std::string music = folder + "\\01 Начало.mp3";
     Check(WriteBytes(music, "x"), "file written: " + music);
@@ -102,8 +105,8 @@ void SettingsFile(const std::string& folder) {
     const UINT codePage = GetACP();
     std::printf("ANSI code page %u\n", codePage);
     const std::string games = "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B";  // "Игры" in UTF-8
-    const std::string cp1251 = "\xC8\xE3\xF0\xFB\\x.exe";            // "Игры\x.exe" in Windows-1251
-    const std::string cp1252 = "Jeux Caf\xE9\\x.exe";                  // "Jeux Café\x.exe" in Windows-1252
+    const std::string cp1251 = "\xC8\xE3\xF0\xFB\\x.exe";          // "Игры\x.exe" in Windows-1251
+    const std::string cp1252 = "Jeux Caf\xE9\\x.exe";              // "Jeux Café\x.exe" in Windows-1252
     std::string ownAnsi, ownText, otherAnsi;
     if (codePage == 1252) {
         ownAnsi = cp1252, ownText = "Jeux Café\\x.exe", otherAnsi = cp1251;
@@ -134,7 +137,8 @@ void SettingsFile(const std::string& folder) {
         const std::string expected = c.mark + "[GENERAL]\r\nsLocation=" + c.stored + "\r\n[PARAMETRES]\r\nbNoSC=1\r\n";
         Check(saved == expected, std::string("saved with the value's bytes kept: ") + c.what + ": " + Hex(saved));
     }
-    CheckEqual(std::string("none"), TIniFile(ini).ReadString("GENERAL", "sMissing", "none"), "default for a missing key");
+    CheckEqual(std::string("none"), TIniFile(ini).ReadString("GENERAL", "sMissing", "none"),
+               "default for a missing key");
 }
 
 // The program started from a folder no ANSI code page can name, in that folder: it finds

@@ -65,7 +65,8 @@ bool RunPostedWork(unsigned timeoutMs) {
     auto& state = GetState();
     {
         std::unique_lock<std::mutex> lock(state.mutex);
-        if (!state.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !state.posted.empty(); })) {
+        if (!state.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return !state.posted.empty(); })) {
             return false;
         }
     }

@@ -19,7 +19,7 @@
 namespace backend {
 
 struct NativeWindow : WindowRecord {
-    int left = 0, top = 0;  // where it was last shown
+    int left = 0, top = 0;      // where it was last shown
     TRect invalid{0, 0, 0, 0};  // waiting to be painted again; empty when nothing is
 };
 

@@ -58,7 +58,10 @@ Entry ReadEntry(const Reader& in, std::size_t directoryEntry) {
     }
     if (in.U32(entry.offset + 16) != 0) Malformed("an image is compressed");
     switch (entry.bitsPerPixel) {
-    case 1: case 4: case 8: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 32: break;
     default: Malformed(std::to_string(entry.bitsPerPixel) + " bits per pixel are not read");
     }
     return entry;

@@ -34,7 +34,9 @@ SDL_Surface* DrawErrorIcon(int size) {
                 }
             }
             const Uint32 a = static_cast<Uint32>(std::lround(255 * alpha / (samples * samples)));
-            const auto channel = [alpha](double sum) { return alpha > 0 ? static_cast<Uint32>(std::lround(sum / alpha)) : 0u; };
+            const auto channel = [alpha](double sum) {
+                return alpha > 0 ? static_cast<Uint32>(std::lround(sum / alpha)) : 0u;
+            };
             pixels[y * icon->pitch / 4 + x] = (a << 24) | (channel(red) << 16) | (channel(green) << 8) | channel(blue);
         }
     }

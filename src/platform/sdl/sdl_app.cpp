@@ -123,8 +123,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
         if (window->shown) window->form->CloseRequested();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -236,7 +236,8 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     // The process ends with the session: nobody is there to press OK.
     if (!sdl::WindowsLive()) return ReportInstead(title, text, "");
     Box box;
-    box.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+    box.window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
     if (!box.window) return ReportInstead(title, text, SDL_GetError());
     box.id = SDL_GetWindowID(box.window);
     if (!Lay(box, text)) {

@@ -12,7 +12,7 @@ namespace backend {
 
 struct NativeWindow : WindowRecord {
     SDL_Window* window = nullptr;  // made when first shown
-    TRect invalid{0, 0, 0, 0};       // to be painted again; empty when nothing is
+    TRect invalid{0, 0, 0, 0};     // to be painted again; empty when nothing is
     // The surface the last paint went to. SDL makes a new one, with nothing drawn on it,
     // when it must; only the old one still holds what was painted outside `invalid`.
     const SDL_Surface* paintedSurface = nullptr;

@@ -18,13 +18,13 @@ std::pair<std::string, std::string> KeyId(const std::string& section, const std:
 
 }  // namespace
 
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue) {
+std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) {
     const std::string file = FileTextOrEmpty(path_);
     std::optional<std::string> bytes = ProfileFind(file, section, key);
     if (!bytes) return ProfileRead("", section, key, defaultValue);
     const bool cut = bytes->size() == ProfileBufferSize - 1;
-    StoredValue value = DecodeStoredValue(std::move(*bytes), DecodeProfileFile(file).encoding, cut, backend::AnsiToUtf8);
+    StoredValue value =
+        DecodeStoredValue(std::move(*bytes), DecodeProfileFile(file).encoding, cut, backend::AnsiToUtf8);
     std::string text = value.text;
     read_[KeyId(section, key)] = std::move(value);
     return text;

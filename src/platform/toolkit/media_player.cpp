@@ -14,9 +14,7 @@ void TMediaPlayer::Open() {
     device_ = backend::OpenMedia(FileName);
 }
 
-void TMediaPlayer::Close() {
-    device_.reset();
-}
+void TMediaPlayer::Close() { device_.reset(); }
 
 void TMediaPlayer::Rewind() {
     RequireOpen();

@@ -232,17 +232,17 @@ public:
     TMediaPlayer(TForm* owner, std::string name);
     ~TMediaPlayer() override;  // closes the open file, which stops it
 
-    std::string FileName;  // used by the next Open
+    std::string FileName;   // used by the next Open
     TNotifyEvent OnNotify;  // a play request has ended, in any way
     TMPNotifyValue NotifyValue() const { return notifyValue_; }
 
-    void Open();    // closes any open file first; throws EMCIDeviceError
+    void Open();  // closes any open file first; throws EMCIDeviceError
     void Close();
     void Rewind();  // the four below throw "No MCI device open" with nothing open
     void Play();    // asks for a completion notification
     void Stop();
     std::uint32_t Position();
-    std::uint32_t Length();    // in the device's default time format
+    std::uint32_t Length();  // in the device's default time format
     // The length in milliseconds, the default time format left as it is; nothing when the
     // device cannot tell.
     std::optional<std::uint32_t> LengthMs();
@@ -323,10 +323,10 @@ public:
     // it half drawn).
 
     TNotifyEvent OnCreate;
-    TNotifyEvent OnShow;     // before the window appears
-    TNotifyEvent OnHide;     // before it disappears
+    TNotifyEvent OnShow;  // before the window appears
+    TNotifyEvent OnHide;  // before it disappears
     TNotifyEvent OnDestroy;
-    TNotifyEvent OnClose;    // the window system asked to close; default: the form closes
+    TNotifyEvent OnClose;  // the window system asked to close; default: the form closes
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 

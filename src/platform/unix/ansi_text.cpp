@@ -30,8 +30,8 @@ iconv_t OpenConverter(int codePage) {
 namespace backend {
 
 std::string AnsiToUtf8(std::string_view bytes) {
-    const int codePage = AnsiCodePageOfLocale(EffectiveLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                                                              std::getenv("LANG")));
+    const int codePage =
+        AnsiCodePageOfLocale(EffectiveLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
     iconv_t converter = OpenConverter(codePage);
     std::string text;
     if (converter == reinterpret_cast<iconv_t>(-1)) {

@@ -30,7 +30,11 @@ void ReportFailure(const std::string& why) { ReportOnce("the game cannot be give
 bool IsUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         if (length == 0 || (length == 2 && lead < 0xC2) || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k) {
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -66,8 +70,8 @@ std::string RuntimeFolder() {
     struct stat info {};
     if (runtime && runtime[0] == '/' && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)) return runtime;
     const char* temporary = std::getenv("TMPDIR");
-    const std::string own = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/zembra-" +
-                            std::to_string(getuid());
+    const std::string own =
+        std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/zembra-" + std::to_string(getuid());
     if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
         ReportFailure("cannot make " + own + ": " + std::strerror(errno));
         return {};
@@ -89,7 +93,8 @@ std::string ConfigFile(const std::string& text) {
     std::snprintf(name, sizeof name, "/zembra-fonts-%016" PRIx64 ".conf", Fnv1a(text));
     const std::string path = folder + name;
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == text.size()) {
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::size_t>(info.st_size) == text.size()) {
         return path;
     }
     if (!ReplaceFileContents(path, text)) {
@@ -116,7 +121,8 @@ std::string GameFontConfigText(const std::string& included, const std::vector<st
         "<!-- Written by the Varnholt Launcher for the game it starts: the configuration in force,\n"
         "     and the folders of the fonts the launcher registered. -->\n"
         "<fontconfig>\n"
-        "  <include>" + XmlText(included) + "</include>\n";
+        "  <include>" +
+        XmlText(included) + "</include>\n";
     for (const std::string& folder : folders) {
         if (!IsUtf8(folder)) return {};
         text += "  <dir>" + XmlText(folder) + "</dir>\n";

@@ -73,7 +73,11 @@ bool IsNativeProgram(const std::string& path) {
     char magic[4] = {};
     ssize_t got = read(fd, magic, sizeof magic);
     close(fd);
-    return (got == 4 && std::memcmp(magic, "\x7F" "ELF", 4) == 0) || (got >= 2 && magic[0] == '#' && magic[1] == '!');
+    return (got == 4 && std::memcmp(magic,
+                                    "\x7F"
+                                    "ELF",
+                                    4) == 0) ||
+           (got >= 2 && magic[0] == '#' && magic[1] == '!');
 }
 
 // The program as the launcher's working directory sees it: a name without a folder is

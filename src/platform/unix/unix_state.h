@@ -12,8 +12,8 @@
 namespace unixos {
 
 struct State {
-    std::mutex mutex;  // guards what follows: the UI thread and the game's worker use it
-    std::set<std::string> reportedTopics;  // ReportOnce (report.h)
+    std::mutex mutex;                          // guards what follows: the UI thread and the game's worker use it
+    std::set<std::string> reportedTopics;      // ReportOnce (report.h)
     std::vector<std::string> gameFontFolders;  // game_fonts.h, in the order of registration
 };
 

@@ -89,24 +89,22 @@ void EndSession() {
     Application->EndSession();
 }
 
-
 LRESULT CALLBACK HelperWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_TIMER:
-            if (wParam == ModalTickTimerId) {
-                return win32::Guarded([] {
-                    FireDueTimers();
-                    return LRESULT{0};
-                });
-            }
-            break;
-        case WM_ZEMBRA_SYNCHRONIZE:
-            return win32::Guarded([lParam] {
-                RunSyncRequest(reinterpret_cast<SyncRequest*>(lParam));
+    case WM_TIMER:
+        if (wParam == ModalTickTimerId) {
+            return win32::Guarded([] {
+                FireDueTimers();
                 return LRESULT{0};
             });
-        case WM_ZEMBRA_WAKE:
-            return 0;
+        }
+        break;
+    case WM_ZEMBRA_SYNCHRONIZE:
+        return win32::Guarded([lParam] {
+            RunSyncRequest(reinterpret_cast<SyncRequest*>(lParam));
+            return LRESULT{0};
+        });
+    case WM_ZEMBRA_WAKE: return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -115,34 +113,32 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return win32::Guarded([=]() -> LRESULT {
         win32::TrackForeignModalLoop(message);
         switch (message) {
-            case WM_ACTIVATE:
-                // The owner can be activated (taskbar button, window manager): pass it on
-                // to the form on show, once this activation has settled.
-                if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(hwnd, WM_ZEMBRA_FORWARD_ACTIVATION, 0, 0);
-                break;
-            case WM_ZEMBRA_FORWARD_ACTIVATION:
-                if (GetActiveWindow() == hwnd) {
-                    // The form, or the error box it (or this window) has open.
-                    HWND form = win32::LastActiveFormWindow();
-                    HWND target = GetLastActivePopup(form ? form : hwnd);
-                    if (target && target != hwnd && IsWindowVisible(target) && IsWindowEnabled(target)) {
-                        SetForegroundWindow(target);
-                        SetActiveWindow(target);
-                        SetFocus(target);
-                    }
+        case WM_ACTIVATE:
+            // The owner can be activated (taskbar button, window manager): pass it on
+            // to the form on show, once this activation has settled.
+            if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(hwnd, WM_ZEMBRA_FORWARD_ACTIVATION, 0, 0);
+            break;
+        case WM_ZEMBRA_FORWARD_ACTIVATION:
+            if (GetActiveWindow() == hwnd) {
+                // The form, or the error box it (or this window) has open.
+                HWND form = win32::LastActiveFormWindow();
+                HWND target = GetLastActivePopup(form ? form : hwnd);
+                if (target && target != hwnd && IsWindowVisible(target) && IsWindowEnabled(target)) {
+                    SetForegroundWindow(target);
+                    SetActiveWindow(target);
+                    SetFocus(target);
                 }
-                return 0;
-            case WM_CLOSE:
-                // The taskbar entry's Close: as closing the main form.
-                if (Application && Application->MainForm()) Application->MainForm()->CloseRequested();
-                return 0;
-            case WM_QUERYENDSESSION:
-                return TRUE;
-            case WM_ENDSESSION:
-                if (wParam) EndSession();
-                return 0;
-            case WM_ERASEBKGND:
-                return 1;
+            }
+            return 0;
+        case WM_CLOSE:
+            // The taskbar entry's Close: as closing the main form.
+            if (Application && Application->MainForm()) Application->MainForm()->CloseRequested();
+            return 0;
+        case WM_QUERYENDSESSION: return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) EndSession();
+            return 0;
+        case WM_ERASEBKGND: return 1;
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     });
@@ -242,8 +238,8 @@ std::wstring RegisterWindowClass(const wchar_t* role, WNDPROC windowProc, UINT s
 
 std::string SystemErrorText(DWORD code) {
     wchar_t buffer[1024];
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                  buffer, sizeof buffer / sizeof buffer[0], nullptr);
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                                  sizeof buffer / sizeof buffer[0], nullptr);
     std::string text = Narrow(std::wstring_view(buffer, length));
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
         text.pop_back();
@@ -267,14 +263,10 @@ void LeaveForeignModalLoop() {
 
 void TrackForeignModalLoop(UINT message) {
     switch (message) {
-        case WM_ENTERMENULOOP:
-        case WM_ENTERSIZEMOVE:
-            EnterForeignModalLoop();
-            break;
-        case WM_EXITMENULOOP:
-        case WM_EXITSIZEMOVE:
-            LeaveForeignModalLoop();
-            break;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE: EnterForeignModalLoop(); break;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE: LeaveForeignModalLoop(); break;
     }
 }
 
@@ -377,7 +369,8 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     std::wstring wideTitle = win32::Widen(title);
     const HWND appWindow = BackendState().appWindow;
     HWND owner = GetActiveWindow();
-    if (!owner || (owner != appWindow && GetWindow(owner, GW_OWNER) != appWindow)) owner = win32::LastActiveFormWindow();
+    if (!owner || (owner != appWindow && GetWindow(owner, GW_OWNER) != appWindow))
+        owner = win32::LastActiveFormWindow();
     if (!owner) owner = appWindow;
     win32::EnterForeignModalLoop();
     int result = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);

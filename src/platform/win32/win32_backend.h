@@ -48,8 +48,8 @@ struct State {
     HICON largeIcon = nullptr, smallIcon = nullptr;
     bool quit = false;
     bool sessionEnded = false;
-    int foreignModalDepth = 0;  // modal loops not ours running now
-    LONGLONG frequency = 1;     // of the performance counter, per second
+    int foreignModalDepth = 0;    // modal loops not ours running now
+    LONGLONG frequency = 1;       // of the performance counter, per second
     bool timerPeriodSet = false;  // timeBeginPeriod(1) is in force
     WindowList<backend::NativeWindow> windows;
     // Kept for the life of the process: fonts by face, height, character set and width,

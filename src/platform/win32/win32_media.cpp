@@ -38,14 +38,10 @@ std::string MciErrorText(MCIERROR error) {
 
 TMPNotifyValue NotifyValueOf(WPARAM flags) {
     switch (flags) {
-        case MCI_NOTIFY_SUCCESSFUL:
-            return TMPNotifyValue::nvSuccessful;
-        case MCI_NOTIFY_SUPERSEDED:
-            return TMPNotifyValue::nvSuperseded;
-        case MCI_NOTIFY_ABORTED:
-            return TMPNotifyValue::nvAborted;
-        default:
-            return TMPNotifyValue::nvFailure;
+    case MCI_NOTIFY_SUCCESSFUL: return TMPNotifyValue::nvSuccessful;
+    case MCI_NOTIFY_SUPERSEDED: return TMPNotifyValue::nvSuperseded;
+    case MCI_NOTIFY_ABORTED: return TMPNotifyValue::nvAborted;
+    default: return TMPNotifyValue::nvFailure;
     }
 }
 
@@ -65,7 +61,8 @@ std::wstring ShortName(const std::wstring& element) {
 MCIERROR TryOpen(const std::wstring& element, MCIDEVICEID& id) {
     MCI_OPEN_PARMSW parameters{};
     parameters.lpstrElementName = element.c_str();
-    MCIERROR error = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    MCIERROR error =
+        mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
     if (error == 0) id = parameters.wDeviceID;
     return error;
 }
@@ -172,8 +169,8 @@ private:
     void SetTimeFormat(DWORD format) {
         MCI_SET_PARMS parameters{};
         parameters.dwTimeFormat = format;
-        MCIERROR error = mciSendCommandW(id_, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT,
-                                         reinterpret_cast<DWORD_PTR>(&parameters));
+        MCIERROR error =
+            mciSendCommandW(id_, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
         if (error != 0) throw EMCIDeviceError(MciErrorText(error));
     }
 
@@ -181,14 +178,14 @@ private:
         Reopen();
         MCI_STATUS_PARMS parameters{};
         parameters.dwItem = item;
-        MCIERROR error = mciSendCommandW(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
-                                         reinterpret_cast<DWORD_PTR>(&parameters));
+        MCIERROR error =
+            mciSendCommandW(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
         if (error != 0) throw EMCIDeviceError(MciErrorText(error));
         return static_cast<std::uint32_t>(parameters.dwReturn);
     }
 
     std::wstring element_;  // the name that opened, short or long
-    MCIDEVICEID id_;  // 0 while the stopped file is closed
+    MCIDEVICEID id_;        // 0 while the stopped file is closed
     HWND window_;
     std::deque<std::function<void(TMPNotifyValue)>> pending_;
 };

@@ -137,8 +137,9 @@ namespace backend {
 
 std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing) {
     missing = false;
-    HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -157,9 +158,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
 // Opened for writing as the system's profile functions open it: a read-only file, one the
 // player may not write, or one another program holds without sharing is refused.
 bool FileWritable(const std::string& path) {
-    HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -180,7 +181,8 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     if (folder.size() < MAX_PATH - 14 && GetTempFileNameW(folder.c_str(), L"zem", 0, temporary) != 0) {
         if (WriteFileBytes(temporary, CREATE_ALWAYS, bytes)) {
             if (attributes == INVALID_FILE_ATTRIBUTES) {
-                if (MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+                if (MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                    return true;
             } else {
                 CarryOver(target, attributes, temporary);
                 if (PutInPlace(temporary, target)) return true;

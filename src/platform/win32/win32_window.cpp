@@ -53,8 +53,8 @@ HFONT FontFor(const TFont& font, int averageWidth = 0) {
     std::wstring face = win32::Widen(font.Name);
     if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
     HFONT handle = CreateFontW(-font.Height, averageWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
-                               averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                               face.c_str());
+                               averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     fonts.emplace(key, handle);
     return handle;
 }
@@ -212,9 +212,10 @@ void Paint(backend::NativeWindow* window) {
     const bool newBuffer = !window->bufferDc;
     if (dc && EnsureBuffer(window, dc, width, height)) {
         const RECT& asked = paint.rcPaint;
-        const TRect area = newBuffer ? TRect{0, 0, width, height}
-                                     : TRect{asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}
-                                           .Intersection({0, 0, width, height});
+        const TRect area =
+            newBuffer ? TRect{0, 0, width, height}
+                      : TRect{asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}.Intersection(
+                            {0, 0, width, height});
         if (!area.Empty()) {
             const int saved = SaveDC(window->bufferDc);
             IntersectClipRect(window->bufferDc, area.Left, area.Top, area.Left + area.Width, area.Top + area.Height);
@@ -234,16 +235,13 @@ void Paint(backend::NativeWindow* window) {
 
 TMouseButton ButtonOf(UINT message) {
     switch (message) {
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-        case WM_RBUTTONUP:
-            return TMouseButton::mbRight;
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK:
-        case WM_MBUTTONUP:
-            return TMouseButton::mbMiddle;
-        default:
-            return TMouseButton::mbLeft;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP: return TMouseButton::mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
     }
 }
 
@@ -252,70 +250,61 @@ bool IsAltF4(WPARAM key, LPARAM flags) { return key == VK_F4 && (HIWORD(flags) &
 LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TForm& form = *window->form;
     switch (message) {
-        case WM_PAINT:
-            Paint(window);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the paint covers everything
-        case WM_CLOSE:
-            // Alt+F4 and the like: the form decides; the window stays until the form goes.
-            form.CloseRequested();
-            return 0;
-        case WM_KEYDOWN:
-            form.KeyDown(static_cast<std::uint16_t>(wParam), 0);
-            return 0;
-        case WM_KEYUP:
-            form.KeyUp(static_cast<std::uint16_t>(wParam), 0);
-            return 0;
-        case WM_SYSKEYDOWN:
-            if (IsAltF4(wParam, lParam)) break;  // DefWindowProc turns it into WM_CLOSE
-            form.KeyDown(static_cast<std::uint16_t>(wParam), 0);
-            return 0;
-        case WM_SYSKEYUP:
-            if (IsAltF4(wParam, lParam)) break;
-            form.KeyUp(static_cast<std::uint16_t>(wParam), 0);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK: {
-            const bool doubleClick =
-                message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-            if (ButtonOf(message) == TMouseButton::mbLeft) window->releasePending = false;
-            form.MouseDown(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), doubleClick);
-            return 0;
+    case WM_PAINT: Paint(window); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers everything
+    case WM_CLOSE:
+        // Alt+F4 and the like: the form decides; the window stays until the form goes.
+        form.CloseRequested();
+        return 0;
+    case WM_KEYDOWN: form.KeyDown(static_cast<std::uint16_t>(wParam), 0); return 0;
+    case WM_KEYUP: form.KeyUp(static_cast<std::uint16_t>(wParam), 0); return 0;
+    case WM_SYSKEYDOWN:
+        if (IsAltF4(wParam, lParam)) break;  // DefWindowProc turns it into WM_CLOSE
+        form.KeyDown(static_cast<std::uint16_t>(wParam), 0);
+        return 0;
+    case WM_SYSKEYUP:
+        if (IsAltF4(wParam, lParam)) break;
+        form.KeyUp(static_cast<std::uint16_t>(wParam), 0);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+        const bool doubleClick =
+            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+        if (ButtonOf(message) == TMouseButton::mbLeft) window->releasePending = false;
+        form.MouseDown(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), doubleClick);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        if (message == WM_LBUTTONUP) window->releasePending = false;
+        // Signed: a captured release left of or above the window is negative.
+        form.MouseUp(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (TForm::MouseCaptureHolder() == &form && reinterpret_cast<HWND>(lParam) != hwnd) {
+            window->releasePending = true;
+            // Posted: the loss may come in the middle of a handler of this form.
+            PostMessageW(hwnd, WM_ZEMBRA_CAPTURE_LOST, 0, 0);
         }
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            if (message == WM_LBUTTONUP) window->releasePending = false;
-            // Signed: a captured release left of or above the window is negative.
-            form.MouseUp(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            return 0;
-        case WM_CAPTURECHANGED:
-            if (TForm::MouseCaptureHolder() == &form && reinterpret_cast<HWND>(lParam) != hwnd) {
-                window->releasePending = true;
-                // Posted: the loss may come in the middle of a handler of this form.
-                PostMessageW(hwnd, WM_ZEMBRA_CAPTURE_LOST, 0, 0);
-            }
-            return 0;
-        case WM_ZEMBRA_CAPTURE_LOST:
-            if (window->releasePending) {
-                window->releasePending = false;
-                POINT pointer{};
-                GetCursorPos(&pointer);
-                ScreenToClient(hwnd, &pointer);
-                form.MouseCaptureLost(pointer.x, pointer.y);
-            }
-            return 0;
-        case WM_ENTERMENULOOP:
-        case WM_ENTERSIZEMOVE:
-        case WM_EXITMENULOOP:
-        case WM_EXITSIZEMOVE:
-            win32::TrackForeignModalLoop(message);
-            break;
+        return 0;
+    case WM_ZEMBRA_CAPTURE_LOST:
+        if (window->releasePending) {
+            window->releasePending = false;
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            ScreenToClient(hwnd, &pointer);
+            form.MouseCaptureLost(pointer.x, pointer.y);
+        }
+        return 0;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE: win32::TrackForeignModalLoop(message); break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -335,9 +324,7 @@ LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 namespace win32 {
 
-void RegisterFormClass() {
-    BackendState().formWindowClass = RegisterWindowClass(L"Form", FormWindowProc, CS_DBLCLKS);
-}
+void RegisterFormClass() { BackendState().formWindowClass = RegisterWindowClass(L"Form", FormWindowProc, CS_DBLCLKS); }
 
 HWND LastActiveFormWindow() {
     backend::NativeWindow* last = BackendState().windows.Active(
@@ -355,9 +342,9 @@ NativeWindow* CreateNativeWindow(TForm& form) {
     RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     std::wstring caption = win32::Widen(form.Caption());
-    HWND hwnd = CreateWindowExW(0, state.formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0,
-                                frame.right - frame.left, frame.bottom - frame.top, state.appWindow, nullptr,
-                                state.instance, window);
+    HWND hwnd =
+        CreateWindowExW(0, state.formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
+                        frame.bottom - frame.top, state.appWindow, nullptr, state.instance, window);
     if (!hwnd) {
         DWORD error = GetLastError();
         state.windows.Remove(window);

@@ -43,9 +43,10 @@ void Open(KeyWatch& watch) {
         if (XIQueryVersion(watch.display, &major, &minor) != Success) {
             watch.inputOpcode = -1;
         } else if (major == 2 && minor < 1 && !watch.scrollLockIsModifier) {
-            unixos::Report("Scroll Lock presses made while another program holds the keyboard (a fullscreen game) "
-                          "are not seen: the X server has XInput " + std::to_string(major) + "." +
-                          std::to_string(minor) + ", 2.1 is needed");
+            unixos::Report(
+                "Scroll Lock presses made while another program holds the keyboard (a fullscreen game) "
+                "are not seen: the X server has XInput " +
+                std::to_string(major) + "." + std::to_string(minor) + ", 2.1 is needed");
         }
     }
     if (watch.inputOpcode < 0) {

@@ -18,8 +18,7 @@ int ReportProtocolError(Display* display, XErrorEvent* error) {
     XGetErrorText(display, error->error_code, text, sizeof text);
     unixos::ReportOnce("the X server refused a request",
                        std::string(text) + " (request " + std::to_string(error->request_code) + "." +
-                           std::to_string(error->minor_code) + ", resource " + std::to_string(error->resourceid) +
-                           ")");
+                           std::to_string(error->minor_code) + ", resource " + std::to_string(error->resourceid) + ")");
     return 0;
 }
 
@@ -33,7 +32,8 @@ std::optional<std::string> DisplayUnreachable() {
         return std::nullopt;
     }
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) return std::string("needs a graphical desktop, and cannot open the X display: DISPLAY is not set");
+    if (!name || !*name)
+        return std::string("needs a graphical desktop, and cannot open the X display: DISPLAY is not set");
     return std::string("needs a graphical desktop, and cannot open the X display \"") + name + "\"";
 }
 

@@ -16,14 +16,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-static char *unhex(const char *text)
-{
+static char *unhex(const char *text) {
     size_t n = strlen(text);
     char *out = calloc(n / 2 + 1, 1);
-    if (out == NULL)
-        exit(3);
-    if (strcmp(text, "-") == 0)
-        return out;
+    if (out == NULL) exit(3);
+    if (strcmp(text, "-") == 0) return out;
     for (size_t i = 0; i + 1 < n; i += 2) {
         unsigned byte;
         sscanf(text + i, "%2x", &byte);
@@ -32,17 +29,13 @@ static char *unhex(const char *text)
     return out;
 }
 
-static void put_hex(const char *bytes, size_t n)
-{
-    if (n == 0)
-        fputs("-", stdout);
-    for (size_t i = 0; i < n; i++)
-        printf("%02x", (unsigned char)bytes[i]);
+static void put_hex(const char *bytes, size_t n) {
+    if (n == 0) fputs("-", stdout);
+    for (size_t i = 0; i < n; i++) printf("%02x", (unsigned char)bytes[i]);
     putchar('\n');
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: win32_profile_tool.exe BATCH\n");
         return 2;
@@ -54,8 +47,7 @@ int main(int argc, char **argv)
     }
     static char line[65536], op[4], f[4096], s[16384], k[16384], v[32768];
     while (fgets(line, sizeof line, batch) != NULL) {
-        if (sscanf(line, "%3s %4095s %16383s %16383s %32767s", op, f, s, k, v) != 5)
-            continue;
+        if (sscanf(line, "%3s %4095s %16383s %16383s %32767s", op, f, s, k, v) != 5) continue;
         char *file = unhex(f), *section = unhex(s), *key = unhex(k), *value = unhex(v);
         if (op[0] == 'R') {
             char buffer[2048];
