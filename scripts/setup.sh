@@ -47,8 +47,8 @@ export DEBIAN_FRONTEND=noninteractive
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
 CORE_PACKAGES=(
     googletest libgtest-dev libjpeg62-turbo-dev
-    # the sanitizers' and the fuzz targets' compiler
-    clang libclang-rt-14-dev
+    # the sanitizers' and the fuzz targets' compiler; the one format (scripts/check-format.sh)
+    clang libclang-rt-14-dev clang-format-14
     # the layout tests redraw the pictures
     python3-pil python3-fonttools python3-numpy fonts-dejavu-core
 )

@@ -3,8 +3,9 @@
 #
 #   bash scripts/test.sh [STAGE...]    core linux windows package; all four when none is named
 #
-#   core     core and screen tests on the headless backend, also under ASan/UBSan and under
-#            TSan (the worker and what crosses threads), and the fuzz targets over their seeds
+#   core     the code's format (scripts/check-format.sh), core and screen tests on the
+#            headless backend, also under ASan/UBSan and under TSan (the worker and what
+#            crosses threads), and the fuzz targets over their seeds
 #   linux    the Linux build's tests: its platform layer, the toolkit contract, the shared
 #            end-to-end scenarios; with the windows stage, also the settings file against
 #            the Windows functions under wine
@@ -83,6 +84,8 @@ build_and_test() { # PRESET
 }
 
 stage_core() {
+    step "the code's format"
+    bash scripts/check-format.sh
     step "native build and tests"
     build_and_test native
     step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -1,0 +1,25 @@
+#!/bin/bash
+# Fails, naming each file, when a C or C++ file of the checkout is not in the format of
+# .clang-format. Debian 12's clang-format 14 by name, so every machine formats alike
+# (scripts/setup.sh installs it with the core step).
+#
+#   bash scripts/check-format.sh          check
+#   bash scripts/check-format.sh --fix    format them in place
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+CLANG_FORMAT=clang-format-14
+command -v "$CLANG_FORMAT" >/dev/null || { echo "check-format: $CLANG_FORMAT is not installed (Debian: clang-format-14)" >&2; exit 1; }
+mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
+if [[ ${1:-} == --fix ]]; then
+    "$CLANG_FORMAT" -i "${files[@]}"
+    exit 0
+fi
+unformatted=()
+for file in "${files[@]}"; do
+    "$CLANG_FORMAT" --dry-run --Werror "$file" 2>/dev/null || unformatted+=("$file")
+done
+if ((${#unformatted[@]})); then
+    printf 'check-format: not formatted (bash scripts/check-format.sh --fix): %s\n' "${unformatted[@]}" >&2
+    exit 1
+fi
+echo "check-format: ${#files[@]} files formatted as .clang-format says"
