@@ -1,6 +1,11 @@
 // Headless backend: application, windows, the timers' clock, error boxes and input, all
 // driven by tests through headless.h.
 //
+// backend.h: Initialize, Shutdown, RunLoop, QuitLoop, ShowErrorBox, CreateNativeWindow,
+//   DestroyNativeWindow, ScreenSize, ShowNativeWindow, HideNativeWindow,
+//   InvalidateNativeWindow, SetMouseCapture, Now, WakeAt
+// os.h: none
+//
 // Implemented here: a clock that moves only when a test advances it, firing each timer at
 // its due time (timer_queue.cpp's schedule); windows as records (window_list.h); error
 // boxes kept in a list. Not implemented: painting (nothing is drawn), a real event loop.

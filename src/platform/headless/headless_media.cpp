@@ -1,6 +1,9 @@
 // Headless backend: a scripted media device that logs what it is asked to do; a test ends
 // each play with the result it chooses. Not implemented: any sound.
 // Depends on the C++ standard library only.
+//
+// backend.h: OpenMedia
+// os.h: none
 
 #include "platform/headless/state.h"
 

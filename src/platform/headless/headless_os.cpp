@@ -1,6 +1,10 @@
 // Headless backend: os.h's key state, files, folders and fonts, and the settings files,
 // all held in memory and set up by tests. Not implemented: the real file system.
 // Depends on the C++ standard library only.
+//
+// backend.h: ReadWholeFile, FileWritable, ReplaceWholeFile, AnsiToUtf8, DisplayPath
+// os.h: GetKeyState, WatchKeyState, ExecutablePath, MakeDirectory, ListDirectory,
+//   RegisterFont, SlashSeparatesFolders, ColonsInNames, FileExists
 
 #include <algorithm>
 

@@ -1,6 +1,9 @@
 // Headless backend: worker threads (real ones), their completions posted to the test's
 // thread, and the game's process, which runs until the test ends it. Not implemented: any
 // real process. Depends on the C++ standard library's threads.
+//
+// backend.h: StartThread, Synchronize
+// os.h: StartProcess, WaitForProcess
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,11 @@
 // SDL backend: the event loop, windows, input routing, the timers' clock, the error box
 // and threads.
 //
+// backend.h: Initialize, Shutdown, RunLoop, QuitLoop, CreateNativeWindow,
+//   DestroyNativeWindow, ScreenSize, ShowNativeWindow, HideNativeWindow,
+//   InvalidateNativeWindow, SetMouseCapture, Now, WakeAt, StartThread, Synchronize
+// os.h: none
+//
 // Implemented here: one SDL window per form, made when the form is first shown; mouse
 // and keys routed to the form of the window they came to (a captured release to the
 // capturing form, in its coordinates); Alt+F4 as a close request when the window manager

@@ -2,6 +2,9 @@
 // SDL2_ttf through fontconfig in the screens' font "MS Sans Serif", so every script the
 // screens can show, Cyrillic paths among them, shows here too.
 //
+// backend.h: ShowErrorBox
+// os.h: none
+//
 // Implemented here: a window of its own with the application title as its caption,
 // transient for the shown screen so the window manager keeps it above; an error icon
 // (error_icon.h), the message wrapped to fit, one OK button. Enter and Escape close it

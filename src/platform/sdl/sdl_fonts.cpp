@@ -1,5 +1,8 @@
 // SDL backend: fonts by family name and os::RegisterFont.
 //
+// backend.h: none
+// os.h: RegisterFont
+//
 // Implemented here: fontconfig's configuration loaded on a thread of its own, the choice
 // of a face by family (a substitute with Cyrillic glyphs otherwise), faces opened once
 // with SDL2_ttf, and font files registered for this process and the game it starts

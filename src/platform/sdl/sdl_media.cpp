@@ -1,5 +1,8 @@
 // SDL backend: the media player over SDL2_mixer (mp3, wav, mid).
 //
+// backend.h: OpenMedia
+// os.h: none
+//
 // Implemented here: backend::OpenMedia and its device: open, seek to the start, play with
 // one completion per play, stop, position and length. The mixer has one music channel,
 // so one device plays at a time, as the launcher's single player needs. Not implemented:

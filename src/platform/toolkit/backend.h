@@ -1,5 +1,5 @@
 #pragma once
-// The contract between the toolkit (the other files of src/platform) and a platform
+// The contract between the toolkit (the other files of src/platform/toolkit) and a platform
 // backend. One folder per platform implements the namespace below; CMake picks exactly
 // one. Screens never include this. docs/architecture.md draws the whole picture.
 //

@@ -3,9 +3,10 @@
 // that double as click areas, a timer, a media player, an initialisation-file class and a
 // worker thread whose completion runs on the UI thread.
 //
-// Of the platform, screens see this header, os.h and Execute.h (the worker that starts the
-// game) only; the rules they apply come from core/. Each platform supplies the functions
-// declared in backend.h; no platform type appears here.
+// Of the platform, screens see this header, os.h, Execute.h (the worker that starts the
+// game) and rect.h (the places of app/ScreenLayout.h) only; the rules they apply come from
+// core/. Each platform supplies the functions declared in backend.h; no platform type
+// appears here.
 
 #include <bitset>
 #include <cstdint>

@@ -3,6 +3,9 @@
 // A byte that the code page leaves undefined becomes the character of the same number, as
 // Windows converts it. A code page the C library does not know reads as the Western one.
 // Calls beyond POSIX: none (iconv is POSIX; glibc finds the code pages in its gconv modules).
+//
+// backend.h: AnsiToUtf8
+// os.h: none
 
 #include <iconv.h>
 

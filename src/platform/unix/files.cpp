@@ -1,5 +1,9 @@
 // Unix: os.h's files and folders, and the settings file.
 //
+// backend.h: ReadWholeFile, FileWritable, ReplaceWholeFile, DisplayPath
+// os.h: ExecutablePath, MakeDirectory, ListDirectory, SlashSeparatesFolders, ColonsInNames,
+//   FileExists
+//
 // Implemented here: the executable's path, folders, listings by wildcard (letter case
 // ignored, in name order, as Windows does), whether a file exists, "/" as a separator and
 // ":" as part of a name (only a drive's colon separates), names found whatever their

@@ -1,5 +1,8 @@
 // Unix: starting the game and waiting for it (os::StartProcess, os::WaitForProcess).
 //
+// backend.h: none
+// os.h: StartProcess, WaitForProcess
+//
 // Implemented here: the command line read as Windows reads it (the program by
 // core/paths.h's FindProgram, its arguments split as a C runtime splits them by
 // core/windows_command_line.h), the program found as Windows finds it (the launcher's

@@ -1,6 +1,10 @@
 // Win32 backend: start-up, the event loop, timers, the error box, worker threads and the
 // end of a Windows session.
 //
+// backend.h: Initialize, Shutdown, RunLoop, QuitLoop, ShowErrorBox, ScreenSize, Now,
+//   WakeAt, StartThread, Synchronize
+// os.h: none
+//
 // Implemented here:
 //  - The timers' clock: QueryPerformanceCounter in microseconds (the schedule itself is
 //    timer_queue.cpp's). The loop sleeps in MsgWaitForMultipleObjectsEx until the earliest

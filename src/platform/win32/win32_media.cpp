@@ -1,5 +1,8 @@
 // Win32 backend: the media device over MCI (mciSendCommandW: file names in any alphabet).
 //
+// backend.h: OpenMedia
+// os.h: none
+//
 // Implemented here: open by file name with the device chosen from the extension, seek to
 // the start, play with a completion notification, stop, position and length. Each open
 // device has its own message-only window as the MM_MCINOTIFY target, so a notification

@@ -1,5 +1,11 @@
-// Win32 backend: os.h over the wide system functions, initialisation files through the
-// wide private-profile functions, and the pictures from the program's RCDATA resources.
+// Win32 backend: os.h over the wide system functions, the settings file read and replaced
+// whole, and the pictures from the program's RCDATA resources.
+//
+// backend.h: LoadResourceData, ReadWholeFile, FileWritable, ReplaceWholeFile, AnsiToUtf8,
+//   DisplayPath
+// os.h: GetKeyState, WatchKeyState, ExecutablePath, MakeDirectory, ListDirectory,
+//   RegisterFont, SlashSeparatesFolders, ColonsInNames, FileExists, StartProcess,
+//   WaitForProcess
 //
 // Paths and texts come and go as UTF-8 and reach the system as UTF-16 (Widen, Narrow), so
 // a name in any alphabet works whatever the ANSI code page. zembra.ini is read and written

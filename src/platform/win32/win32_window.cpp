@@ -1,5 +1,9 @@
 // Win32 backend: form windows, painting and input.
 //
+// backend.h: CreateNativeWindow, DestroyNativeWindow, ShowNativeWindow, HideNativeWindow,
+//   InvalidateNativeWindow, SetMouseCapture
+// os.h: none
+//
 // Implemented here: one borderless WS_POPUP window per form, owned by the application
 // window (so it has no taskbar button of its own), with the form's caption as its text.
 // Every paint goes through a back buffer the size of the client area and reaches the

@@ -1,6 +1,9 @@
 // X11: os::GetKeyState and os::WatchKeyState, whatever window has the focus (the game has
 // it while the music plays): SDL's own keyboard state follows only our windows.
 //
+// backend.h: none
+// os.h: GetKeyState, WatchKeyState
+//
 // Implemented here: held keys from the X server's key map, while one of our windows has
 // the keyboard focus (a key held in another program is not ours); toggles from XInput2 raw
 // presses counted since the watch opened, or, for a Scroll Lock that is a modifier lock,
