@@ -325,9 +325,11 @@ make_i386_root() {
 
 # make_wine_template TEMPLATE FLAVOUR: the prefix TEMPLATE, made with that flavour's wine
 make_wine_template() {
-    local template=$1 flavour=$2
-    local tmp=$template.tmp.$$
-    rm -rf "$tmp"
+    local template=$1 flavour=$2 tmp
+    # Made under $TMPDIR, which the i386 root sees too (scripts/in-i386-root.sh), then moved
+    # into the cache.
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/varnholt-wineprefix.XXXXXX") || return 1
+    rmdir "$tmp"
     log "creating the $flavour template wine prefix (takes a few seconds)"
     (
         unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
