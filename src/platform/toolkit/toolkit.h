@@ -258,8 +258,9 @@ private:
     TMPNotifyValue notifyValue_ = TMPNotifyValue::nvSuccessful;
 };
 
-// An initialisation file reached key by key, by the rules of the Windows profile functions
-// (core/profile_text.h). No file is held open between calls. Values come as the program's
+// An initialisation file reached by section and key, by the rules of the Windows profile
+// functions (core/profile_text.h), read whole at each call and replaced whole by a save.
+// No file is held open between calls. Values come as the program's
 // UTF-8 text whatever the file's encoding (core/stored_value.h); a value written back
 // unchanged keeps the bytes it was read from. A refused write raises
 // Exception("Unable to write to <path>").
