@@ -52,10 +52,12 @@ CORE_PACKAGES=(
     # the layout tests redraw the pictures
     python3-pil python3-fonttools python3-numpy fonts-dejavu-core
 )
-# The test desktop the end-to-end tests and the demo run on, its sound and its screenshots.
+# The test desktop the end-to-end tests and the demo run on, its sound and its screenshots;
+# the locales' sources, from which the scenarios make a Russian player's locale.
 DESKTOP_PACKAGES=(
     xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
     pulseaudio sox libsox-fmt-mp3 python3-pil python3-fonttools python3-numpy fonts-dejavu-core
+    locales
 )
 # The Linux port (SDL2_mixer plays MIDI through libfluidsynth and this font), its tests,
 # and the condensed face it substitutes for a missing caption font.
