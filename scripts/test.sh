@@ -3,9 +3,9 @@
 #
 #   bash scripts/test.sh [STAGE...]    core linux windows package; all four when none is named
 #
-#   core     the code's format (scripts/check-format.sh), core and screen tests on the
-#            headless backend, also under ASan/UBSan and under TSan (the worker and what
-#            crosses threads), and the fuzz targets over their seeds
+#   core     the code's format (scripts/check-format.sh), the fuzz targets over their
+#            seeds, core and screen tests on the headless backend, also under ASan/UBSan
+#            and under TSan (the worker and what crosses threads)
 #   linux    the Linux build's tests: its platform layer, the toolkit contract, the shared
 #            end-to-end scenarios; with the windows stage, also the settings file against
 #            the Windows functions under wine
@@ -17,9 +17,10 @@
 #
 # Setup (scripts/setup.sh) makes ready only what the stages asked for need. A setup step that
 # fails skips only the stages that need it, and a stage that fails does not stop the next;
-# the run then fails at the end with one line saying what failed or was skipped, and why. ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun. Builds use
-# every core; the desktop tests run one at a time, as their timing needs. Each stage prints
-# its time. The last lines are ctest's own summary.
+# the run then fails at the end with one line saying what failed or was skipped, and why.
+# ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun. Builds use every core; the desktop tests
+# run one at a time, as their timing needs. Each stage but the last prints its time (the
+# last one's is its ctest's "Total Test time"): the last lines are ctest's own summary.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -72,7 +73,8 @@ run_stage() {
     if ((rc != 0)); then
         failed_stages+=("$stage")
         step "$stage stage failed after $((SECONDS - start)) s"
-    else
+    elif [[ $stage != "$last_stage" ]]; then
+        # the last stage's time is its ctest's "Total Test time", the run's last lines
         step "$stage stage done in $((SECONDS - start)) s"
     fi
 }
@@ -83,17 +85,18 @@ build_and_test() { # PRESET
     ctest --preset "$1" -j"$JOBS"
 }
 
+# The fuzz targets before the tests, so that a run of this stage alone ends with ctest's summary.
 stage_core() {
     step "the code's format"
     bash scripts/check-format.sh
+    step "fuzz targets over their seed corpus"
+    bash tests/fuzz/run.sh
     step "native build and tests"
     build_and_test native
     step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     build_and_test native-sanitize
     step "native build and tests under ThreadSanitizer"
     build_and_test native-tsan
-    step "fuzz targets over their seed corpus"
-    bash tests/fuzz/run.sh
 }
 
 # The flavours setup made ready, said in one line; a failed one fails the run at the end.
@@ -157,6 +160,10 @@ stage_package() {
     ctest --test-dir build/package-tests --output-on-failure --repeat until-pass:2
 }
 
+last_stage=
+for stage in "${STAGES[@]}"; do
+    [[ $asked != *" $stage "* ]] || last_stage=$stage
+done
 for stage in "${STAGES[@]}"; do
     run_stage "$stage"
 done
