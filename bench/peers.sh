@@ -14,7 +14,7 @@
 #
 #   bench/peers.sh [ROUNDS]     default 7; installs the Debian packages it needs
 #                               (as root) and builds what it runs
-# The ratios are to the minimal SDL2 window and, in the last column, to the least splash
+# Each figure comes with two ratios: to the minimal SDL2 window, then to the least splash
 # with its strip ticking (minimal_splash_4), the floor these libraries allow.
 set -euo pipefail
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -74,7 +74,6 @@ bench_by_turns "$ROUNDS"
 index_of() { local i; for i in "${!names[@]}"; do [[ ${names[i]} == "$1" ]] && { echo "$i"; return; }; done; }
 base=$(index_of "minimal SDL2 window")
 floor=$(index_of "+ strip ticks")
-median() { bench_median_of "$1"; }
 printf '\n%s, %s rounds by turns, medians; ratios to the minimal SDL2 window, then to the least splash\n' \
     "$(date -u +%Y-%m-%d)" "$ROUNDS"
 printf '%-22s %22s %26s %26s\n' program "first frame" "peak memory" "CPU in first 2 s"
@@ -82,9 +81,9 @@ for i in "${!names[@]}"; do
     row=()
     for figures in frame_ms peak_kb cpu_ms; do
         declare -n list=$figures
-        value=$(median "${list[$i]}")
-        row+=("$value" "$(bench_ratio "$value" "$(median "${list[$base]}")")" \
-            "$(bench_ratio "$value" "$(median "${list[$floor]}")")")
+        value=$(bench_median_of "${list[$i]}")
+        row+=("$value" "$(bench_ratio "$value" "$(bench_median_of "${list[$base]}")")" \
+            "$(bench_ratio "$value" "$(bench_median_of "${list[$floor]}")")")
         unset -n list
     done
     printf '%-22s %6s ms %5sx %5sx %8.1f MiB %5sx %5sx %8s ms %5sx %5sx\n' "${names[i]}" \

@@ -62,7 +62,6 @@ export CFLAGS=-O2 LDFLAGS=-L$PREFIX/lib
 SRC=$PREFIX/src
 BUNDLE=$PREFIX/bundle/lib
 LICENCES=$BUNDLE/licences
-MULTIARCH=/usr/lib/x86_64-linux-gnu
 mkdir -p "$SRC" "$LICENCES"
 mapfile -t desktop < <(grep -v '^#' "$REPO/scripts/desktop-libraries.txt")
 is_desktop() { local d; for d in "${desktop[@]}"; do [[ $1 == "$d" ]] && return 0; done; return 1; }

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The machine-wide cache of what takes long to make and is the same for every clone: the
-# i386 root, the Debian roots of the Linux archive, libjpeg-turbo for mingw and the wine
-# prefix templates. It lives outside the checkout (ZEMBRA_CACHE, by default
+# i386 root and qemu-user, the Debian roots of the Linux archive, libjpeg-turbo's source and
+# its mingw builds, the wine prefix templates and the test font. It lives outside the checkout (ZEMBRA_CACHE, by default
 # /var/cache/varnholt), so a second clone on the same machine, as CI makes one, finds them
 # made. Each entry is named by what went into it:
 #

@@ -14,7 +14,8 @@
 # Each root is made once per machine with debootstrap (minbase), in the cache of
 # scripts/machine-cache.sh, named by the function that makes it, its suite and its package
 # list; build/deps/NAME points there, and a second run, from any clone, takes a second. The
-# build root's libraries are made again in it when scripts/linux-bundle.sh changes. A root
+# build root's libraries are made again in it when scripts/linux-bundle.sh or the desktop
+# list changes. A root
 # that fails says in one line what failed and what is skipped; the run then fails.
 set -euo pipefail
 

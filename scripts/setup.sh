@@ -3,7 +3,8 @@
 #
 #   setup.sh [STEP...]    core linux windows package; all four when none is named
 #
-#   core     the native build and its tests: compilers, GoogleTest, clang for the fuzz targets
+#   core     the native build and its tests: compilers, GoogleTest, clang for the fuzz
+#            targets, clang-format for the format check
 #   linux    the Linux build, and the test desktop its end-to-end tests and the demo run on
 #            (Xvfb, openbox, a PulseAudio null sink)
 #   windows  both Windows exes and their tests under wine: mingw, a static libjpeg-turbo for
@@ -386,10 +387,10 @@ unpack_test_font_into() {
     local entry=$1 tmp
     log "unpacking fonts-paratype for the font registration tests"
     tmp=$(mktemp -d "$CACHE_ROOT/fonts-paratype.XXXXXX") || return 1
-    E2E_FONT_CACHE=$tmp bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null || { rm -rf "$tmp"; return 1; }
+    E2E_FONT_CACHE=$tmp bash "$REPO/tests/e2e/paratype-font.sh" >/dev/null || { rm -rf "$tmp" "$tmp.lock"; return 1; }
     rm -rf "$entry"
     mv "$tmp/fonts-paratype" "$entry"
-    rm -rf "$tmp"
+    rm -rf "$tmp" "$tmp.lock"
 }
 
 unpack_test_font() {
@@ -450,11 +451,9 @@ STEPS=(core linux windows package)
 # The steps asked for, in their order, with what each needs: package needs linux and windows.
 steps_to_run() {
     local -A asked=()
-    local step known
+    local step
     for step in "$@"; do
-        known=
-        for known in "${STEPS[@]}"; do [[ $step == "$known" ]] && break; known=; done
-        [[ -n $known ]] || { log "no step $step (${STEPS[*]})"; return 2; }
+        [[ " ${STEPS[*]} " == *" $step "* ]] || { log "no step $step (${STEPS[*]})"; return 2; }
         asked[$step]=1
     done
     [[ -z ${asked[package]:-} ]] || asked[linux]=1 asked[windows]=1
