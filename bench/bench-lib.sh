@@ -188,6 +188,7 @@ bench_by_turns() {
     local round i
     declare -gA frame_ms=() peak_kb=() cpu_ms=()
     for ((round = 0; round < $1; round++)); do
+        # shellcheck disable=SC2154  # stages, dirs and commands are the caller's arrays
         for i in "${!stages[@]}"; do
             bench_start "${stages[i]}" "${dirs[i]}" "${commands[i]}"
             bench_sample 2

@@ -30,17 +30,20 @@ e2e_init
 bench_packages "${packages[@]}"
 bench_build zembra
 bench_tools "$OUT"
+# shellcheck disable=SC2046  # pkg-config's flags are words
 cc -O2 -Wall -Wextra -Werror -o "$OUT/minimal_gtk3_window" "$REPO/bench/minimal_gtk3_window.c" \
     $(pkg-config --cflags --libs gtk+-3.0)
+# shellcheck disable=SC2046  # pkg-config's flags are words
 c++ -O2 -fPIC -Wall -Wextra -Werror -o "$OUT/minimal_qt5_window" "$REPO/bench/minimal_qt5_window.cpp" \
     $(pkg-config --cflags --libs Qt5Widgets)
 bench_splash_steps "$OUT"
-archive=$(ls "$REPO"/build/packages/Varnholt-Launcher-*-linux-x86_64.tar.gz 2>/dev/null | head -n 1) || true
-if [[ -z $archive ]]; then
+archives=("$REPO"/build/packages/Varnholt-Launcher-*-linux-x86_64.tar.gz)
+if [[ ! -f ${archives[0]} ]]; then
     bash "$REPO/scripts/package.sh" >"$OUT/package.log" 2>&1 ||
         { tail -n 20 "$OUT/package.log"; echo "bench: making the release archives failed" >&2; exit 1; }
-    archive=$(ls "$REPO"/build/packages/Varnholt-Launcher-*-linux-x86_64.tar.gz | head -n 1)
+    archives=("$REPO"/build/packages/Varnholt-Launcher-*-linux-x86_64.tar.gz)
 fi
+archive=${archives[0]}
 
 trap bench_cleanup EXIT
 bench_desktop

@@ -1,17 +1,15 @@
 # zembra_wine_timeout(OUT FLAVOUR SECONDS): the time limit of a test that runs FLAVOUR's
-# wine (win32 or win64). Where wine32 runs emulated by qemu-user (a host that runs 64-bit
-# code only: build/deps/win32-runs, written by scripts/setup.sh), its programs start and
-# react several times slower, and the test's own waits last longer to match
-# (E2E_WAIT_SCALE in scripts/e2e-env.sh): its limit is then four times SECONDS.
+# wine (win32 or win64): SECONDS times the flavour's wait scale (flavour_wait_scale in
+# scripts/windows-flavours.sh: wine32 emulated by qemu-user starts and reacts several times
+# slower, and the test's own waits last longer to match).
 function(zembra_wine_timeout out flavour seconds)
-    set(runs "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../build/deps/win32-runs")
-    set(value ${seconds})
-    if(flavour STREQUAL "win32" AND EXISTS "${runs}")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${runs}")
-        file(STRINGS "${runs}" how LIMIT_COUNT 1)
-        if(how MATCHES "^emulated")
-            math(EXPR value "${seconds} * 4")
-        endif()
+    set(repo "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
+    if(EXISTS "${repo}/build/deps/win32-runs")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${repo}/build/deps/win32-runs")
     endif()
+    execute_process(
+        COMMAND bash -c "source scripts/windows-flavours.sh && flavour_wait_scale ${flavour}"
+        WORKING_DIRECTORY "${repo}" OUTPUT_VARIABLE scale OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    math(EXPR value "${seconds} * ${scale}")
     set(${out} ${value} PARENT_SCOPE)
 endfunction()

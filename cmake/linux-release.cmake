@@ -1,11 +1,12 @@
 # The Linux release program: built with the compiler and libraries of the Debian 11 root
-# that scripts/setup-linux-roots.sh makes (glibc 2.31, so it runs on every desktop Linux
-# with that or newer), against the SDL2 family built there (scripts/linux-bundle.sh). The
+# that setup makes (scripts/makers/linux-build-root.sh: glibc 2.31, so it runs on every
+# desktop Linux with that or newer), against the SDL2 family built there. The
 # archive carries those libraries in lib/, which the program finds through $ORIGIN/lib.
 get_filename_component(_repo ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(ZEMBRA_LINUX_ROOT ${_repo}/build/deps/linux-build-root)
 set(ZEMBRA_BUNDLE_DIR ${ZEMBRA_LINUX_ROOT}/opt/varnholt/bundle/lib)
-if(NOT EXISTS ${ZEMBRA_BUNDLE_DIR}/.. OR NOT EXISTS ${ZEMBRA_LINUX_ROOT}/opt/varnholt/bundle/.complete)
+# setup links build/deps/linux-build-root only to a root that is made
+if(NOT EXISTS ${ZEMBRA_BUNDLE_DIR}/libSDL2-2.0.so.0)
     message(FATAL_ERROR "no Debian 11 build root with its libraries at ${ZEMBRA_LINUX_ROOT}: run scripts/setup.sh")
 endif()
 

@@ -12,7 +12,7 @@
 #   win=$(e2e_wait_window 'Varnholt Launcher' 10)
 #   e2e_screenshot "$E2E_TMP/shot.png"; e2e_pixel "$E2E_TMP/shot.png" 10 20  # -> r,g,b
 #
-# Also: e2e_winpath UNIXPATH (-> Z:\...), wait_for_file PATH [TIMEOUT],
+# Also: e2e_winpath UNIXPATH (-> Z:\...),
 # e2e_poll SECONDS CMD..., e2e_now_ms, e2e_build_testgame (-> testgame.exe),
 # e2e_countdown_ms BUILD_DIR (-> "50 3850").
 # Every function returns non-zero (with a message on stderr) on failure;
@@ -54,13 +54,8 @@ e2e_init() {
     }
     E2E_MINGW_TOOLCHAIN=$(flavour_mingw_toolchain "$E2E_WINE_FLAVOUR")
     flavour_wine_first "$E2E_WINE_FLAVOUR"
-    # Emulated, a program starts and reacts several times slower (its splash shows 5 to 6 s
-    # after its start instead of 0.3 s): every wait (e2e_poll, e2e_wait_window) lasts
-    # E2E_WAIT_SCALE times as long. What is checked stays the same.
-    if [[ -z ${E2E_WAIT_SCALE:-} ]]; then
-        E2E_WAIT_SCALE=1
-        e2e_wine_emulated && E2E_WAIT_SCALE=4
-    fi
+    # every wait (e2e_poll, e2e_wait_window) lasts E2E_WAIT_SCALE times as long
+    E2E_WAIT_SCALE=${E2E_WAIT_SCALE:-$(flavour_wait_scale "$E2E_WINE_FLAVOUR")}
     export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN E2E_WAIT_SCALE PATH
     E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$(flavour_template "$E2E_WINE_FLAVOUR")}
 
@@ -196,12 +191,8 @@ e2e_winpath() {
 e2e_new_prefix() {
     e2e_make_tmp || return 1
     local dst=$E2E_TMP/prefix
-    if [[ ! -f $E2E_WINE_TEMPLATE/.template-complete ]]; then
+    if [[ ! -d $E2E_WINE_TEMPLATE/drive_c ]]; then
         e2e_log "no $E2E_WINE_FLAVOUR wine prefix template at $E2E_WINE_TEMPLATE: run scripts/setup.sh (see build/deps/windows-flavours)"
-        return 1
-    fi
-    if ! flavour_template_current "$E2E_WINE_FLAVOUR" "$E2E_WINE_TEMPLATE"; then
-        e2e_log "wine changed since the prefix template was made: run scripts/setup.sh"
         return 1
     fi
     # the folder itself, not build/deps' link to it in the machine's cache; a copy where
@@ -310,14 +301,6 @@ e2e_screenshot() {
 # Prints "r,g,b" of the pixel at X,Y of a PNG.
 e2e_pixel() {
     /usr/bin/python3 "$E2E_REPO/scripts/png-pixel.py" "$@"
-}
-
-# Waits until PATH exists; fails after TIMEOUT seconds (default 10).
-wait_for_file() {
-    e2e_poll "${2:-10}" test -e "$1" || {
-        e2e_log "no file $1 within ${2:-10}s"
-        return 1
-    }
 }
 
 e2e_pid_gone() { ! kill -0 "$1" 2>/dev/null; }

@@ -3,9 +3,10 @@
 #
 #   bash scripts/test.sh [STAGE...]    core linux windows package; all four when none is named
 #
-#   core     the code's format (scripts/check-format.sh), the fuzz targets over their
-#            seeds, core and screen tests on the headless backend, also under ASan/UBSan
-#            and under TSan (the worker and what crosses threads)
+#   core     the code's format (scripts/check-format.sh), shellcheck over every shell file
+#            (scripts/check-shell.sh), the fuzz targets over their seeds, core and screen
+#            tests on the headless backend, also under ASan/UBSan and under TSan (the worker
+#            and what crosses threads), and the set-up's own test (tests/setup)
 #   linux    the Linux build's tests: its platform layer, the toolkit contract, the shared
 #            end-to-end scenarios; with the windows stage, also the settings file against
 #            the Windows functions under wine
@@ -18,9 +19,14 @@
 # Setup (scripts/setup.sh) makes ready only what the stages asked for need. A setup step that
 # fails skips only the stages that need it, and a stage that fails does not stop the next;
 # the run then fails at the end with one line saying what failed or was skipped, and why.
-# ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun. Builds use every core; the desktop tests
-# run one at a time, as their timing needs. Each stage but the last prints its time (the
-# last one's is its ctest's "Total Test time"): the last lines are ctest's own summary.
+# ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun; ZEMBRA_EMULATE_32BIT=1 runs it emulated
+# on any host (and removes, at the end, the registration that made it so).
+#
+# Builds use every core; the desktop tests of one build run one at a time, as their timing
+# needs. A desktop test (ctest label "desktop") that fails gets one second try, at the end
+# of the run, after a line that names it; no other test is ever tried twice. The last lines
+# are ctest's own summary: of the second tries where there were any, else of the last stage.
+# shellcheck disable=SC2317  # the stage_* functions, and what they call, are called by name
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -32,6 +38,7 @@ done
 asked=" $* "
 JOBS=$(nproc)
 
+[[ ${ZEMBRA_EMULATE_32BIT:-} != 1 ]] || trap 'bash scripts/binfmt-i386.sh unregister' EXIT
 bash scripts/setup.sh "$@" || true
 # shellcheck source=scripts/windows-flavours.sh
 source scripts/windows-flavours.sh
@@ -39,44 +46,24 @@ source scripts/windows-flavours.sh
 step() { printf '\n==== %s\n' "$*"; }
 joined() { local IFS=';'; echo "$*"; }
 
-# What setup made ready: "STEP ready" or "STEP failed: REASON" a line (build/deps/setup-steps).
-setup_verdict() {
-    local name verdict
-    while read -r name verdict; do
-        [[ $name == "$1" ]] && { printf '%s\n' "$verdict"; return 0; }
-    done <build/deps/setup-steps
-    echo "failed: setup did not finish"
-}
+# Build folders whose failed desktop tests get their second try, one a line.
+SECOND_TRIES=build/second-tries
+rm -f "$SECOND_TRIES"
 
-# Stages run in their order, each to its end in a shell of its own (a failing command ends
-# its stage, not the run); one whose setup failed is skipped. Both are said at the end.
-skipped=()
-failed=()
-failed_stages=()
-run_stage() {
-    local stage=$1 verdict start rc
-    [[ $asked == *" $stage "* ]] || return 0
-    verdict=$(setup_verdict "$stage")
-    if [[ $verdict != ready ]]; then
-        skipped+=("$stage (setup: ${verdict#failed: })")
-        step "$stage stage skipped: setup ${verdict}"
-        return 0
-    fi
-    start=$SECONDS
-    set +e
-    (
-        set -e
-        "stage_$stage"
-    )
-    rc=$?
-    set -e
-    if ((rc != 0)); then
-        failed_stages+=("$stage")
-        step "$stage stage failed after $((SECONDS - start)) s"
-    elif [[ $stage != "$last_stage" ]]; then
-        # the last stage's time is its ctest's "Total Test time", the run's last lines
-        step "$stage stage done in $((SECONDS - start)) s"
-    fi
+# run_tests BUILD_DIR [CTEST_ARG...]: ctest once. Where only desktop tests failed, the folder
+# is noted for their second try and this succeeds; any other failure fails it.
+run_tests() {
+    local dir=$1 failed desktop name others=()
+    shift
+    ctest --test-dir "$dir" --output-on-failure "$@" && return 0
+    failed=$dir/Testing/Temporary/LastTestsFailed.log
+    [[ -f $failed ]] || return 1
+    desktop=$(ctest --test-dir "$dir" -N -L desktop | sed -n 's/^ *Test *#[0-9]*: *//p')
+    while IFS=: read -r _ name; do
+        grep -qxF "$name" <<<"$desktop" || others+=("$name")
+    done <"$failed"
+    ((${#others[@]} == 0)) || { echo "Failed, and never tried twice: ${others[*]}"; return 1; }
+    echo "$dir" >>"$SECOND_TRIES"
 }
 
 build_and_test() { # PRESET
@@ -87,11 +74,12 @@ build_and_test() { # PRESET
 
 # The fuzz targets before the tests, so that a run of this stage alone ends with ctest's summary.
 stage_core() {
-    step "the code's format"
+    step "the code's format, and shellcheck"
     bash scripts/check-format.sh
+    bash scripts/check-shell.sh
     step "fuzz targets over their seed corpus"
     bash tests/fuzz/run.sh
-    step "native build and tests"
+    step "native build and tests, and the set-up's own test"
     build_and_test native
     step "native build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     build_and_test native-sanitize
@@ -101,6 +89,7 @@ stage_core() {
 
 # The flavours setup made ready, said in one line; a failed one fails the run at the end.
 ready=()
+failed=()
 if [[ $asked == *" windows "* || $asked == *" package "* ]]; then
     summary=()
     for flavour in $(flavour_names); do
@@ -124,9 +113,7 @@ stage_linux() {
     fi
     cmake --preset linux -DZEMBRA_WINE_FLAVOURS="$(joined "${compare[@]}")" >/dev/null
     cmake --build --preset linux -j"$JOBS"
-    # The desktop tests drive real programs on a shared machine: a test that fails is run
-    # once more, and the log shows both runs.
-    ctest --preset linux --repeat until-pass:2
+    run_tests build/linux
 }
 
 stage_windows() {
@@ -149,7 +136,8 @@ stage_windows() {
     else
         step "Windows end-to-end tests under wine: ${drivers[*]}"
         cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
-        ctest --test-dir build/e2e --output-on-failure --repeat until-pass:2
+        # the two drivers side by side where there are cores for both
+        run_tests build/e2e -j"$((JOBS >= 4 ? 2 : 1))"
     fi
     [[ -z $unbuilt ]]
 }
@@ -157,7 +145,38 @@ stage_windows() {
 stage_package() {
     step "release archives: made, checked, made again and compared, each run as a player would"
     cmake -S tests/package -B build/package-tests -G Ninja >/dev/null
-    ctest --test-dir build/package-tests --output-on-failure --repeat until-pass:2
+    run_tests build/package-tests
+}
+
+# Stages run in their order, each to its end in a shell of its own (a failing command ends
+# its stage, not the run); one whose setup failed is skipped. Both are said at the end.
+skipped=()
+failed_stages=()
+run_stage() {
+    local stage=$1 verdict start rc
+    [[ $asked == *" $stage "* ]] || return 0
+    verdict=$(deps_verdict setup-steps "$stage") || verdict="failed: setup did not finish"
+    if [[ $verdict != ready ]]; then
+        skipped+=("$stage (setup: ${verdict#failed: })")
+        step "$stage stage skipped: setup ${verdict}"
+        return 0
+    fi
+    start=$SECONDS
+    # set -e holds only outside a condition: the status is taken after the stage's shell ends
+    set +e
+    (
+        set -e
+        "stage_$stage"
+    )
+    rc=$?
+    set -e
+    if ((rc != 0)); then
+        failed_stages+=("$stage")
+        step "$stage stage failed after $((SECONDS - start)) s"
+    elif [[ $stage != "$last_stage" ]]; then
+        # the last stage's time is its ctest's "Total Test time"
+        step "$stage stage done in $((SECONDS - start)) s"
+    fi
 }
 
 last_stage=
@@ -168,11 +187,18 @@ for stage in "${STAGES[@]}"; do
     run_stage "$stage"
 done
 
-# What failed or did not run fails the run, after everything else has run; ctest's summary
-# above stays the last test output.
+# What failed or did not run is said before the second tries, so that ctest's summary of
+# those stays the last test output.
 if ((${#failed_stages[@]} + ${#skipped[@]} + ${#failed[@]})); then
     ((${#failed_stages[@]} == 0)) || echo "Failed stages: ${failed_stages[*]} (see above)"
     ((${#skipped[@]} == 0)) || echo "Skipped: $(joined "${skipped[@]}" | sed 's/;/; /g')"
     ((${#failed[@]} == 0)) || echo "Windows flavours that did not run: $(joined "${failed[@]}" | sed 's/;/; /g')"
-    exit 1
+    outcome=1
 fi
+if [[ -f $SECOND_TRIES ]]; then
+    while read -r dir; do
+        step "a second try of the desktop tests that failed in $dir: $(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" | paste -sd ' ')"
+        ctest --test-dir "$dir" --output-on-failure --rerun-failed || outcome=1
+    done <"$SECOND_TRIES"
+fi
+exit "${outcome:-0}"

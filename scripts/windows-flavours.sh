@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # What the scripts know about the Windows flavours: win32, the 32-bit exe under wine32 (the
-# product), and win64, the 64-bit exe under wine64. Sourcing this file defines functions and
-# FLAVOURS_REPO/FLAVOURS_DEPS and changes nothing else; the functions that set up an
+# product), and win64, the 64-bit exe under wine64. Sourcing this file defines functions
+# (and those of scripts/deps.sh) and changes nothing else; the functions that set up an
 # environment say so.
 #
 #   source scripts/windows-flavours.sh
@@ -12,30 +12,22 @@
 #   flavour_mingw_toolchain win32  cmake/mingw-i686.cmake
 #   flavour_libjpeg win32          build/deps/libjpeg-i686-w64-mingw32 (setup builds it)
 #   flavour_emulated win32         wine32 runs under qemu-user here
-#   flavour_wine_inf win32         the wine.inf of the flavour's wine
+#   flavour_wait_scale win32       how many times longer its tests wait: 4 emulated, else 1
 #   flavour_template win32         build/deps/wineprefix-win32, the prefix tests copy
-#   flavour_template_current win32 [TEMPLATE]   made, and made by the wine installed now
 #   flavour_wine_first win32       puts the flavour's "wine" first on PATH
 #   flavour_use_prefix win32 DIR   exports what runs the flavour's wine in the prefix DIR
 #   wine_server_dir PREFIX         the wineserver socket folder the prefix names
 #   remove_wine_server_dir DIR     removes such a folder
 
-FLAVOURS_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-FLAVOURS_DEPS=$FLAVOURS_REPO/build/deps
+# shellcheck source=scripts/deps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 
 # Both flavours, the product first.
 flavour_names() { printf '%s\n' win32 win64; }
 
 # The line scripts/setup.sh wrote for FLAVOUR in build/deps/windows-flavours, without the
 # name; fails where setup has not run.
-flavour_verdict() {
-    local file=$FLAVOURS_DEPS/windows-flavours name verdict
-    [[ -f $file ]] || return 1
-    while read -r name verdict; do
-        [[ $name == "$1" ]] && { printf '%s\n' "$verdict"; return 0; }
-    done <"$file"
-    return 1
-}
+flavour_verdict() { deps_verdict windows-flavours "$1"; }
 
 flavour_ready() {
     local verdict
@@ -64,45 +56,36 @@ flavour_mingw_triple() {
 flavour_mingw_toolchain() {
     local triple
     triple=$(flavour_mingw_triple "$1") || return
-    echo "$FLAVOURS_REPO/cmake/mingw-${triple%%-*}.cmake"
+    echo "$REPO/cmake/mingw-${triple%%-*}.cmake"
 }
 
 flavour_libjpeg() {
     local triple
     triple=$(flavour_mingw_triple "$1") || return
-    echo "$FLAVOURS_DEPS/libjpeg-$triple"
+    echo "$DEPS/libjpeg-$triple"
 }
 
 # scripts/wine32 runs wine32 on either kind of host; scripts/wine64 skips Debian's wrapper,
 # which tries the 32-bit loader first.
-flavour_wine_bin() { echo "$FLAVOURS_REPO/scripts/wine${1#win}"; }
+flavour_wine_bin() { echo "$REPO/scripts/wine${1#win}"; }
 
 # wine32 under qemu-user, where the host runs 64-bit code only: setup says so in
 # build/deps/win32-runs, which scripts/wine32 reads too.
 flavour_emulated() {
     local how=
     [[ $1 == win32 ]] || return 1
-    read -r how 2>/dev/null <"$FLAVOURS_DEPS/win32-runs"
+    read -r how 2>/dev/null <"$DEPS/win32-runs"
     [[ $how == emulated* ]]
 }
 
-# The wine.inf of the flavour's wine: the i386 root's where wine32 runs emulated in it.
-flavour_wine_inf() {
-    flavour_emulated "$1" && printf '%s' "$FLAVOURS_DEPS/i386-root"
-    printf '%s\n' /usr/share/wine/wine.inf
+# Emulated, a program starts and reacts several times slower (its splash shows 5 to 6 s
+# after its start instead of 0.3 s): every wait of a test of it, and its time limit, lasts
+# this many times as long. What is checked stays the same.
+flavour_wait_scale() {
+    if flavour_emulated "$1"; then echo 4; else echo 1; fi
 }
 
-flavour_template() { echo "$FLAVOURS_DEPS/wineprefix-$1"; }
-
-# Complete, and made by the wine installed now? wine stamps a prefix with the time of its
-# wine.inf; a newer wine would update a copy of the template in place, through its hard
-# links. Where wine.inf cannot be read the stamp is not checked.
-flavour_template_current() {
-    local template=${2:-$(flavour_template "$1")} inf_time
-    [[ -f $template/.template-complete ]] || return 1
-    inf_time=$(stat -c %Y "$(flavour_wine_inf "$1")" 2>/dev/null) || return 0
-    [[ $inf_time == "$(head -c 64 "$template/.update-timestamp" 2>/dev/null | tr -dc 0-9)" ]]
-}
+flavour_template() { echo "$DEPS/wineprefix-$1"; }
 
 # Changes PATH (not exported here): the flavour's "wine" and "wineserver" come first.
 flavour_wine_first() {

@@ -10,12 +10,12 @@ LINUX_LAUNCHER=${ZEMBRA_LINUX:-$E2E_REPO/build/linux/zembra}
 LINUX_TOOLS=${E2E_TOOLS:-$E2E_REPO/build/linux/e2e-tools}
 LINUX_SOURCES=$E2E_REPO/tests/linux
 # E2E_LINUX_ROOT=bullseye or trixie: the launcher, the stand-in game and the trace library
-# run inside that bare Debian root (scripts/in-linux-root.sh), built by the compiler of the
+# run inside that bare Debian root (scripts/in-root.sh), built by the compiler of the
 # Debian 11 build root so that its older C library runs them too.
 LINUX_ROOT=${E2E_LINUX_ROOT:-}
 if [[ -n $LINUX_ROOT ]]; then
     # The faces the launcher finds are the root's, not the test desktop's.
-    fc-match() { "$E2E_REPO/scripts/in-linux-root.sh" "$LINUX_ROOT" /usr/bin/fc-match "$@"; }
+    fc-match() { "$E2E_REPO/scripts/in-root.sh" "linux-root-$LINUX_ROOT" /usr/bin/fc-match "$@"; }
 fi
 
 drv_prepare() {
@@ -37,7 +37,9 @@ drv_start_env() {
     [[ -x $LINUX_TOOLS/testgame && -f $LINUX_TOOLS/launcher_trace.so ]] ||
         { say "test programs missing in $LINUX_TOOLS: run the prepare step (run-scenario.sh --prepare)"; return 1; }
     e2e_make_tmp && e2e_start_x && e2e_start_wm && e2e_start_audio || return 1
-    xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' ${ROOT_RGB//,/ })"
+    local red green blue
+    IFS=, read -r red green blue <<<"$ROOT_RGB"
+    xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' "$red" "$green" "$blue")"
     LAUNCHER_TRACE=$E2E_TMP/launcher-trace.log
     : >"$LAUNCHER_TRACE"
 }
@@ -80,7 +82,7 @@ drv_start_launcher() {
         export TESTGAME_LOG=$GAME_LOG TESTGAME_QUIT=$GAME_QUIT TESTGAME_SECONDS=$GAME_SECONDS_MAX
         export ZEMBRA_TEST_TRACE=$LAUNCHER_TRACE
         if [[ -n $LINUX_ROOT ]]; then
-            exec "$E2E_REPO/scripts/in-linux-root.sh" "$LINUX_ROOT" \
+            exec "$E2E_REPO/scripts/in-root.sh" "linux-root-$LINUX_ROOT" \
                 /usr/bin/env LD_PRELOAD="$LINUX_TOOLS/launcher_trace.so" "$dir/zembra"
         fi
         LD_PRELOAD=$LINUX_TOOLS/launcher_trace.so exec "$dir/zembra"
@@ -129,6 +131,7 @@ box_shown() {
 drv_error_box() {
     e2e_poll "$1" box_shown || { say "no error box within $1 s"; return 1; }
     BOX_WINDOW=$(box_window)
+    # shellcheck disable=SC2034  # read by the scenarios
     BOX_TEXT=$(sed -n '/^box /,/^end-box$/p' "$LAUNCHER_TRACE" | sed -n 's/^text //p')
     local title
     title=$(sed -n 's/^box //p' "$LAUNCHER_TRACE" | head -n 1)

@@ -30,7 +30,9 @@ drv_start_env() {
     [[ -f $WINE_TOOLS/testgame.exe && -f $WINE_MESSAGE_BOX_EXE ]] ||
         { say "test programs missing in $WINE_TOOLS: run the prepare step (run-scenario.sh wine --prepare)"; return 1; }
     e2e_start || return 1
-    xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' ${ROOT_RGB//,/ })"
+    local red green blue
+    IFS=, read -r red green blue <<<"$ROOT_RGB"
+    xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' "$red" "$green" "$blue")"
 }
 
 drv_cleanup() { e2e_cleanup; }

@@ -3,7 +3,6 @@
 #
 #   run-scenario.sh DRIVER SCENARIO    e.g. run-scenario.sh wine64 defaults_without_ini
 #   run-scenario.sh DRIVER --prepare   builds what the driver's scenarios need
-#   run-scenario.sh --list             the scenario names
 #
 # DRIVER names tests/e2e/driver-DRIVER.sh; wine32 and wine64 are driver-wine.sh with that
 # Windows flavour (the 32-bit or the 64-bit exe). Exits 0 when every check passed.
@@ -18,10 +17,6 @@ set -uo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TABLE=${E2E_SCENARIOS:-$HERE/scenarios.sh}
 
-if [[ ${1:-} == --list ]]; then
-    sed -n 's/^scenario_\([a-z0-9_]*\)() *{.*/\1/p' "$TABLE"
-    exit 0
-fi
 if [[ $# -ne 2 ]]; then
     sed -n '2,/^set /p' "$0" | sed '$d' >&2
     exit 2

@@ -127,7 +127,7 @@ saved_ini_bytes() { saved_ini "$@" | sed 's/$/\r/'; }
 player_locale() {
     export LOCPATH=$E2E_TMP/locales
     if [[ ! -d $LOCPATH/$1 ]]; then
-        mkdir -p "$LOCPATH" && localedef -i "${1%%.*}" -f UTF-8 "$LOCPATH/$1" ||
+        { mkdir -p "$LOCPATH" && localedef -i "${1%%.*}" -f UTF-8 "$LOCPATH/$1"; } ||
             die "localedef could not make $1"
     fi
     unset LC_ALL LC_CTYPE
@@ -165,6 +165,7 @@ install_at() {
 # (polled here: xdotool's own --sync looks only twice a second)
 wait_window() {
     local regex
+    # shellcheck disable=SC2001,SC2016  # every special character of a regular expression escaped
     regex="^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$"
     e2e_poll "${2:-10}" visible_window_named "$regex" >/dev/null || {
         say "no window named '$1' within ${2:-10}s"

@@ -95,7 +95,7 @@ scenario_full_disk_keeps_ini() {
     check "launcher exit code" 0 "$LAUNCHER_RC"
     check "error boxes shown" 1 "$(grep -c '^box ' "$LAUNCHER_TRACE")"
     check_that "zembra.ini unchanged" same_file "$ini" "$E2E_TMP/old.ini"
-    check "files beside the launcher" "Fonts Music zembra zembra.ini" "$(ls "$dir" | xargs)"
+    check "files beside the launcher" "Fonts Music zembra zembra.ini" "$(find "$dir" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | paste -sd ' ')"
 }
 
 # How many descriptors PID has open.
@@ -119,7 +119,7 @@ processes_of() {
 leftovers_summary() {
     printf 'x-server-fds=%s sound-server-fds=%s windows=%s folder=[%s] tmp=[%s]' \
         "$(open_descriptors "$E2E_XVFB_PID")" "$(open_descriptors "$E2E_PULSE_PID")" \
-        "$(top_level_windows)" "$(cd "$1" && find . | sort | xargs)" "$(ls -A "$TMPDIR" | xargs)"
+        "$(top_level_windows)" "$(cd "$1" && find . | sort | paste -sd ' ')" "$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | paste -sd ' ')"
 }
 
 # 50 starts and ends in a row, half of them through the game, half by Escape:

@@ -5,6 +5,7 @@
 # c.mid: one E5 (659 Hz) held 0.6 s on General MIDI's square lead, whose waveform crosses zero
 # at its pitch as the test tones do.
 make_square_tone_mid() {
+    # shellcheck disable=SC2059  # the bytes of the file are the format, with no conversion in it
     printf 'MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0f'`
         `'\0\xc0\x50''\0\x90\x4c\x64''\x73\x80\x4c\x40''\0\xff\x2f\0' >"$1"
 }
@@ -27,6 +28,7 @@ scenario_music_in_every_format() {
     audio_record_start "$rec" || die "could not record the sound"
     press_key "$win" Return || die "could not press Enter on the splash"
     wait_game_started 15 || die "no game start within 15 s of Enter"
+    # shellcheck disable=SC2317  # called by e2e_poll
     three_heard() { [[ $(audio_tones "$rec" 440 659 880 2>/dev/null | cut -d' ' -f1-3) == "880 440 659" ]]; }
     e2e_poll 15 three_heard || true
     set_scroll_lock off || die "could not turn Scroll Lock off"

@@ -1,0 +1,77 @@
+#!/bin/bash
+# How this host runs i386 Linux programs, and their binfmt_misc registration to the
+# qemu-i386 of scripts/makers/qemu-user.sh (run as root):
+#
+#   binfmt-i386.sh how            "native", "emulated: qemu-user" (through a registration)
+#                                 or "none" (exec fails with "Exec format error")
+#   binfmt-i386.sh register DIR   registers i386 programs to DIR/usr/bin/qemu-i386; where
+#                                 the host ran them natively before, build/deps/binfmt-i386
+#                                 says so, for "unregister"
+#   binfmt-i386.sh unregister     removes a registration made on a host that runs i386
+#                                 programs itself (scripts/test.sh, at its end)
+#
+# The registration has the F flag: the kernel holds the opened qemu-i386, so it also works
+# inside the i386 root and from any checkout. It is host-wide and lasts until the next boot.
+set -euo pipefail
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/deps.sh
+source "$REPO/scripts/deps.sh"
+BINFMT=/proc/sys/fs/binfmt_misc
+ENTRY=$BINFMT/varnholt-qemu-i386
+MADE_HERE=$DEPS/binfmt-i386
+
+# A registration is tried before the kernel's own loader, so the probe asks how it ran: a
+# 110-byte static i386 program that exits with the first letter of uname's machine, "x"
+# natively on an x86-64 kernel ("x86_64"), "i" under qemu-i386 ("i686"):
+#   mov eax,122 (uname); mov ebx,buf; int 0x80
+#   movzx ebx,byte [buf+260] (the machine field); mov eax,1 (exit); int 0x80
+how() {
+    local probe rc=0
+    probe=$(mktemp "${TMPDIR:-/tmp}/varnholt-i386-probe.XXXXXX")
+    printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'`
+        `'\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'`
+        `'\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'`
+        `'\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'`
+        `'\x00\x80\x04\x08\x6e\x00\x00\x00\x00\x02\x00\x00\x07\x00\x00\x00'`
+        `'\x00\x10\x00\x00\xb8\x7a\x00\x00\x00\xbb\x70\x80\x04\x08\xcd\x80'`
+        `'\x0f\xb6\x1d\x74\x81\x04\x08\xb8\x01\x00\x00\x00\xcd\x80' >"$probe"
+    chmod 700 "$probe"
+    "$probe" 2>/dev/null || rc=$?
+    rm -f "$probe"
+    case $rc in
+    120) echo native ;;
+    105) echo "emulated: qemu-user" ;;
+    *) echo none ;;
+    esac
+}
+
+register() {
+    local qemu=$1/usr/bin/qemu-i386 before
+    mountpoint -q "$BINFMT" || mount -t binfmt_misc binfmt_misc "$BINFMT"
+    # one without F or disabled is made again
+    if [[ -f $ENTRY ]] && grep -qx enabled "$ENTRY" && grep -q '^flags:.*F' "$ENTRY"; then
+        return 0
+    fi
+    [[ -f $ENTRY ]] && echo -1 >"$ENTRY"
+    before=$(how)
+    log "registering i386 programs with binfmt_misc ($qemu)"
+    # Debian's own magic and mask for i386 ELF, with our interpreter and name
+    sed -e 's|^:qemu-i386:|:varnholt-qemu-i386:|' -e 's|:[^:]*:[^:]*$||' "$1/usr/share/qemu/binfmt.d/qemu-i386.conf" |
+        sed "s|\$|:$qemu:POF|" >"$BINFMT/register"
+    [[ $(how) == emulated* ]] || { log "i386 programs do not run under the registered $qemu"; return 1; }
+    [[ $before != native ]] || echo "registered on a host that runs i386 programs itself" >"$MADE_HERE"
+}
+
+unregister() {
+    [[ -f $MADE_HERE ]] || return 0
+    [[ ! -f $ENTRY ]] || echo -1 >"$ENTRY"
+    rm -f "$MADE_HERE"
+    log "removed the binfmt_misc registration of i386 programs that this run made"
+}
+
+case ${1:-} in
+how) how ;;
+register) register "${2:?binfmt-i386: register DIR}" ;;
+unregister) unregister ;;
+*) echo "binfmt-i386: how, register DIR or unregister" >&2; exit 2 ;;
+esac

@@ -1,0 +1,99 @@
+# shellcheck shell=bash
+# What setup makes once per machine, and where a clone finds it. Sourcing this defines
+# functions and REPO (the checkout), DEPS and CACHE_ROOT; it changes nothing.
+#
+#   build/deps/NAME      a clone's link to the cache entry it uses (or, for what setup
+#                        writes per clone, a plain file: setup-steps, windows-flavours)
+#   CACHE_ROOT/NAME-KEY  the entry, shared by every clone on the machine (ZEMBRA_CACHE, by
+#                        default /var/cache/varnholt)
+#   CACHE_ROOT/NAME-KEY.made   its stamp: the entry counts as made when, and only when, it
+#                        is there
+#   CACHE_ROOT/NAME-KEY.log    what its maker printed
+#
+#   deps_make NAME MAKER [ARG...]   makes the entry when it is not made, links build/deps/NAME
+#   deps_made NAME                  build/deps/NAME is linked to a made entry
+#   deps_verdict FILE NAME          the rest of NAME's line in build/deps/FILE ("NAME ready",
+#                                   "NAME failed: REASON"...); fails where there is none
+#   log MESSAGE                     one line on stderr, named by LOG_NAME (default "setup")
+#
+# MAKER is a file of scripts/makers (or a path). It runs as "bash -euo pipefail MAKER ENTRY ARG..." in
+# a process of its own, so any command in it that fails fails the entry. KEY is a hash over
+# the maker's text, the text of every file its "# reads:" lines name (paths from the
+# checkout's top) and the ARGs: a changed maker, recipe or package list makes a new entry
+# beside the old one, and clones on other commits keep theirs. Entries of a name that no
+# clone has used for CACHE_KEEP_DAYS go when another of that name is made.
+
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+DEPS=$REPO/build/deps
+CACHE_ROOT=${ZEMBRA_CACHE:-/var/cache/varnholt}
+CACHE_KEEP_DAYS=7
+
+log() { printf '%s: %s\n' "${LOG_NAME:-setup}" "$*" >&2; }
+
+# deps_key MAKER ARG...: 16 hex digits over the maker, the files it reads and the arguments.
+deps_key() {
+    local maker=$1 file
+    shift
+    {
+        cat "$maker"
+        for file in $(sed -n 's/^# reads: *//p' "$maker"); do
+            printf '\0%s\0' "$file"
+            cat "$REPO/$file" || return 1
+        done
+        printf '\0%s' "$@"
+    } | sha256sum | cut -c1-16
+}
+
+deps_made() {
+    local entry
+    entry=$(readlink "$DEPS/$1") && [[ -f $entry.made ]]
+}
+
+deps_verdict() {
+    local name verdict
+    [[ -f $DEPS/$1 ]] || return 1
+    while read -r name verdict; do
+        [[ $name == "$2" ]] && { printf '%s\n' "$verdict"; return 0; }
+    done <"$DEPS/$1"
+    return 1
+}
+
+deps_make() {
+    local name=$1 maker=$2 key entry
+    shift 2
+    [[ $maker == */* ]] || maker=$REPO/scripts/makers/$maker
+    key=$(deps_key "$maker" "$@") || { log "$name: cannot read what $maker reads"; return 1; }
+    entry=$CACHE_ROOT/$name-$key
+    mkdir -p "$CACHE_ROOT" "$DEPS" || return 1
+    # the link stands only for a made entry of this key
+    rm -rf "${DEPS:?}/$name"
+    (
+        # one maker per entry at a time; a second clone waits for the first one's result
+        flock 9 || exit 1
+        [[ -f $entry.made ]] && exit 0
+        rm -rf "$entry"
+        mkdir -p "$entry"
+        log "making $name ($entry)"
+        if ! bash -euo pipefail "$maker" "$entry" "$@" >"$entry.log" 2>&1; then
+            tail -n 15 "$entry.log" >&2
+            log "making $name failed: $maker (its log: $entry.log)"
+            exit 1
+        fi
+        touch "$entry.made"
+        deps_prune "$name" "$entry"
+    ) 9>"$entry.lock" || return 1
+    # a use counts for pruning
+    touch "$entry.made"
+    ln -s "$entry" "$DEPS/$name"
+}
+
+# deps_prune NAME ENTRY: removes the other entries of NAME that no clone used for a while.
+deps_prune() {
+    local stamp
+    for stamp in "$CACHE_ROOT/$1"-????????????????.made; do
+        [[ -f $stamp && $stamp != "$2.made" ]] || continue
+        [[ -n $(find "$stamp" -mtime +"$CACHE_KEEP_DAYS") ]] || continue
+        log "removing ${stamp%.made}, unused for $CACHE_KEEP_DAYS days"
+        rm -rf "${stamp%.made}" "$stamp" "${stamp%.made}.lock"
+    done
+}

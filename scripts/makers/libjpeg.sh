@@ -1,0 +1,24 @@
+# shellcheck shell=bash
+# A static libjpeg-turbo for one mingw target, installed into ENTRY (lib/libjpeg.a and
+# include/), from the unpacked source of scripts/makers/libjpeg-source.sh.
+#
+#   libjpeg.sh ENTRY TOOLCHAIN SOURCE COMPILER_VERSION
+#
+# TOOLCHAIN is the target's cmake/mingw-*.cmake; COMPILER_VERSION names the compiler that
+# builds it, so that another one makes another entry.
+# reads: cmake/mingw-common.cmake cmake/mingw-i686.cmake cmake/mingw-x86_64.cmake
+entry=$1 toolchain=$2 source=$3/libjpeg-turbo
+build=$entry.build
+rm -rf "$build"
+options=(
+    -G Ninja -Wno-dev
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_PREFIX="$entry"
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+)
+cmake -S "$source" -B "$build" "${options[@]}"
+cmake --build "$build" -j"$(nproc)"
+cmake --install "$build"
+test -f "$entry/lib/libjpeg.a"
+rm -rf "$build"

@@ -1,0 +1,31 @@
+# shellcheck shell=bash
+# The Debian 11 root (bullseye, glibc 2.31) the Linux release program is built in, so that
+# it runs on every desktop Linux with glibc 2.31 or newer, in ENTRY: its compiler and the
+# headers of the libraries the program and the bundled libraries are built against, and
+# in /opt/varnholt the libraries the archive carries, built from Debian 12's sources
+# (scripts/makers/linux-bundle.sh, run inside the root).
+#
+#   linux-build-root.sh ENTRY
+# reads: scripts/makers/debian-root.sh scripts/makers/private-apt.sh
+# reads: scripts/makers/linux-bundle.sh scripts/desktop-libraries.txt scripts/in-root.sh
+entry=$1
+here=$(dirname "${BASH_SOURCE[0]}")
+# SDL2 loads the X and sound libraries at run time, so their headers decide only what it
+# can use where they are installed.
+bash -euo pipefail "$here/debian-root.sh" "$entry" bullseye amd64 \
+    gcc g++ make pkg-config cmake dpkg-dev patchelf \
+    libx11-dev libxext-dev libxi-dev libxcursor-dev libxrandr-dev libxfixes-dev libxss-dev \
+    libpulse-dev libasound2-dev libfontconfig1-dev libfreetype6-dev libjpeg62-turbo-dev \
+    libglib2.0-dev timgm6mb-soundfont
+
+# Debian 12's sources, fetched and unpacked on the host, verified with its keys
+# shellcheck source=scripts/makers/private-apt.sh
+source "$here/private-apt.sh"
+src=$entry/opt/varnholt/src
+private_apt "$entry.apt" "deb-src [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main"
+mkdir -p "$src"
+(cd "$src" && apt-get "${APT_OPTS[@]}" source -qq libsdl2 libsdl2-ttf fluidsynth libsdl2-mixer)
+rm -rf "$entry.apt"
+
+"$here/../in-root.sh" "$entry" /bin/bash "$here/linux-bundle.sh" "$(nproc)"
+test -f "$entry/opt/varnholt/bundle/lib/libSDL2-2.0.so.0"

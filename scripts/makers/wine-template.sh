@@ -1,0 +1,29 @@
+# shellcheck shell=bash
+# A template wine prefix in ENTRY for one Windows flavour, made with that flavour's wine;
+# each test copies it (scripts/e2e-env.sh). Trying it for real here fails the entry where
+# the flavour's wine cannot run.
+#
+#   wine-template.sh ENTRY FLAVOUR WINE_VERSION
+#
+# WINE_VERSION names the wine that makes it, so that another wine makes another entry.
+# reads: scripts/windows-flavours.sh scripts/wine32/wine scripts/wine64/wine
+entry=$1 flavour=$2
+# shellcheck source=scripts/windows-flavours.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../windows-flavours.sh"
+unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
+# wineboot makes the prefix itself
+rmdir "$entry"
+flavour_use_prefix "$flavour" "$entry"
+wine wineboot.exe --init
+# without it a window that lost focus never gets key messages again
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
+# a crashing program must exit, not wait on a dialog nobody will click
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+wineserver -w
+grep -q '"UseTakeFocus"="N"' "$entry/user.reg"
+# The prefix names its wine socket folder under /tmp; copies must not share it, so the
+# template keeps none.
+if server_dir=$(wine_server_dir "$entry"); then
+    rm -f "$entry/wineserver"
+    remove_wine_server_dir "$server_dir"
+fi
