@@ -28,6 +28,7 @@ MADE_HERE=$DEPS/binfmt-i386
 how() {
     local probe rc=0
     probe=$(mktemp "${TMPDIR:-/tmp}/varnholt-i386-probe.XXXXXX")
+    # shellcheck disable=SC2059  # the program's bytes are the format, with no conversion in it
     printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'`
         `'\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'`
         `'\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'`

@@ -32,13 +32,19 @@ log() { printf '%s: %s\n' "${LOG_NAME:-setup}" "$*" >&2; }
 
 # deps_key MAKER ARG...: 16 hex digits over the maker, the files it reads and the arguments.
 deps_key() {
-    local maker=$1 file
+    local maker=$1 named files=() file
     shift
+    while read -ra named; do
+        files+=("${named[@]}")
+    done < <(sed -n 's/^# reads: *//p' "$maker")
+    for file in "${files[@]}"; do
+        [[ -f $REPO/$file ]] || { log "$maker reads $file, which is not there"; return 1; }
+    done
     {
         cat "$maker"
-        for file in $(sed -n 's/^# reads: *//p' "$maker"); do
+        for file in "${files[@]}"; do
             printf '\0%s\0' "$file"
-            cat "$REPO/$file" || return 1
+            cat "$REPO/$file"
         done
         printf '\0%s' "$@"
     } | sha256sum | cut -c1-16
@@ -62,7 +68,7 @@ deps_make() {
     local name=$1 maker=$2 key entry
     shift 2
     [[ $maker == */* ]] || maker=$REPO/scripts/makers/$maker
-    key=$(deps_key "$maker" "$@") || { log "$name: cannot read what $maker reads"; return 1; }
+    key=$(deps_key "$maker" "$@") || return 1
     entry=$CACHE_ROOT/$name-$key
     mkdir -p "$CACHE_ROOT" "$DEPS" || return 1
     # the link stands only for a made entry of this key
@@ -74,7 +80,8 @@ deps_make() {
         rm -rf "$entry"
         mkdir -p "$entry"
         log "making $name ($entry)"
-        if ! bash -euo pipefail "$maker" "$entry" "$@" >"$entry.log" 2>&1; then
+        # the lock stays with this shell, not with what the maker leaves running
+        if ! bash -euo pipefail "$maker" "$entry" "$@" >"$entry.log" 2>&1 9>&-; then
             tail -n 15 "$entry.log" >&2
             log "making $name failed: $maker (its log: $entry.log)"
             exit 1

@@ -12,4 +12,4 @@ private_apt "$entry/apt" "deb-src [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookwo
 mkdir "$entry/download"
 (cd "$entry/download" && apt-get "${APT_OPTS[@]}" source -qq --download-only libjpeg-turbo)
 dpkg-source --no-check -x "$entry"/download/libjpeg-turbo_*.dsc "$entry/libjpeg-turbo" >/dev/null
-rm -rf "$entry/download" "$entry/apt"
+rm -rf "$entry/download" "$entry/apt" "$entry"/libjpeg-turbo_*

@@ -5,7 +5,9 @@
 #   private_apt DIR LINE...   a sources.list of those LINEs in DIR; sets APT_OPTS and runs
 #                             "apt-get update" with them. Then: apt-get "${APT_OPTS[@]}" ...
 
+# shellcheck disable=SC2034  # for the makers that source this
 DEBIAN_KEYS=/usr/share/keyrings/debian-archive-keyring.gpg
+# shellcheck disable=SC2034  # for the makers that source this
 DEBIAN_MIRROR=http://deb.debian.org/debian
 
 private_apt() {

@@ -74,7 +74,6 @@ public:
     static bool ScrollLockOn(std::int16_t keyState) { return keyState > 0; }
 
     const std::vector<std::string>& MusicFiles() const { return files_; }
-    int TrackIndex() const { return trackIndex_; }
     bool MusicPlaying() const { return playing_; }
     bool MusicStopped() const { return stopped_; }
     bool Failed(int index) const { return failed_.at(static_cast<std::size_t>(index)); }

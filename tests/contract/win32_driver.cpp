@@ -1,7 +1,7 @@
-// The contract test's driver on the Win32 backend, run under wine (tests/win32/run.sh):
+// The contract test's driver on the Win32 backend, run under wine (tests/win32/run-contract.sh):
 // the real message loop and clock, MCI playing a short wav (wine needs a sound server for
 // its plays to end in real time: the test desktop's PulseAudio null sink), a settings file
-// through the private-profile functions (real_backend_driver.cpp).
+// in a folder of the test's own, read and replaced whole (real_backend_driver.cpp).
 
 #include <string>
 

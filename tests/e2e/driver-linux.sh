@@ -148,4 +148,3 @@ drv_error_box_ok() {
 drv_music_mark() { wc -l <"$LAUNCHER_TRACE"; }
 drv_music_opened_since() { tail -n +"$(($1 + 1))" "$LAUNCHER_TRACE" | sed -n 's/^open //p'; }
 drv_music_plays_since() { tail -n +"$(($1 + 1))" "$LAUNCHER_TRACE" | grep -c '^play$'; }
-drv_music_stops_since() { tail -n +"$(($1 + 1))" "$LAUNCHER_TRACE" | grep -c '^stop$'; }

@@ -122,8 +122,3 @@ drv_music_opened_since() {
 drv_music_plays_since() {
     tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandW ([0-9a-f]*, MCI_PLAY,'
 }
-
-# drv_music_stops_since MARK
-drv_music_stops_since() {
-    tail -n +"$(($1 + 1))" "$LAUNCHER_LOG" | grep -c 'mciSendCommandW ([0-9a-f]*, MCI_STOP,'
-}

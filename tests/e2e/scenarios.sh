@@ -45,7 +45,6 @@
 #   drv_music_mark                 a mark in the launcher's music history
 #   drv_music_opened_since MARK    music files opened since MARK, by name, in order
 #   drv_music_plays_since MARK     how many plays started since MARK
-#   drv_music_stops_since MARK     how many stops since MARK
 #
 # The window names (MAIN_TITLE, OPTIONS_TITLE, BOX_TITLE), the screen size
 # and the art come from scenario-lib.sh and are the same on every platform.

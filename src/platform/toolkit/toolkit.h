@@ -247,7 +247,6 @@ public:
     // The length in milliseconds, the default time format left as it is; nothing when the
     // device cannot tell.
     std::optional<std::uint32_t> LengthMs();
-    bool IsOpen() const { return device_ != nullptr; }
 
 private:
     // The end of a play request: the completion Play hands to the media device, which
