@@ -8,7 +8,8 @@
 #                                 the host ran them natively before, build/deps/binfmt-i386
 #                                 says so, for "unregister"
 #   binfmt-i386.sh unregister     removes a registration made on a host that runs i386
-#                                 programs itself (scripts/test.sh, at its end)
+#                                 programs itself (scripts/test.sh, at its end, without a
+#                                 word, so that ctest's summary stays the run's last line)
 #
 # The registration has the F flag: the kernel holds the opened qemu-i386, so it also works
 # inside the i386 root and from any checkout. It is host-wide and lasts until the next boot.
@@ -47,7 +48,8 @@ how() {
 }
 
 register() {
-    local qemu=$1/usr/bin/qemu-i386 before
+    local qemu before
+    qemu=$(realpath "$1/usr/bin/qemu-i386")
     mountpoint -q "$BINFMT" || mount -t binfmt_misc binfmt_misc "$BINFMT"
     # one without F or disabled is made again
     if [[ -f $ENTRY ]] && grep -qx enabled "$ENTRY" && grep -q '^flags:.*F' "$ENTRY"; then
@@ -67,7 +69,6 @@ unregister() {
     [[ -f $MADE_HERE ]] || return 0
     [[ ! -f $ENTRY ]] || echo -1 >"$ENTRY"
     rm -f "$MADE_HERE"
-    log "removed the binfmt_misc registration of i386 programs that this run made"
 }
 
 case ${1:-} in

@@ -14,7 +14,12 @@ if [[ $suite == "$(. /etc/os-release && echo "$VERSION_CODENAME")" ]]; then
     sources+=("deb $mirror $suite-updates main" "deb ${mirror}-security $suite-security main")
 fi
 packages=$(IFS=,; printf '%s' "$*")
+options=()
+# A root of another architecture runs its programs the way the host does: natively, or
+# through the binfmt registration of scripts/binfmt-i386.sh, whose F flag also serves inside
+# the root. mmdebstrap's own check knows only Debian's registration names.
+[[ ${architectures%%,*} == "$(dpkg --print-architecture)" ]] || options+=(--skip=check/qemu)
 # mmdebstrap makes the folder itself, empty or not there
 rmdir "$entry"
-mmdebstrap --variant=minbase --architectures="$architectures" --include="$packages" \
+mmdebstrap --variant=minbase --architectures="$architectures" --include="$packages" "${options[@]}" \
     "$suite" "$entry" "${sources[@]}"
