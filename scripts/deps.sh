@@ -94,13 +94,17 @@ deps_make() {
     ln -s "$entry" "$DEPS/$name"
 }
 
-# deps_prune NAME ENTRY: removes the other entries of NAME that no clone used for a while.
+# deps_prune NAME ENTRY: removes the other entries of NAME that no clone used for a while,
+# made or not (every entry has a lock; a made one's stamp tells its last use).
 deps_prune() {
-    local stamp
-    for stamp in "$CACHE_ROOT/$1"-????????????????.made; do
-        [[ -f $stamp && $stamp != "$2.made" ]] || continue
-        [[ -n $(find "$stamp" -mtime +"$CACHE_KEEP_DAYS") ]] || continue
-        log "removing ${stamp%.made}, unused for $CACHE_KEEP_DAYS days"
-        rm -rf "${stamp%.made}" "$stamp" "${stamp%.made}.lock"
+    local lock other used
+    for lock in "$CACHE_ROOT/$1"-????????????????.lock; do
+        other=${lock%.lock}
+        [[ -f $lock && $other != "$2" ]] || continue
+        used=$lock
+        [[ ! -f $other.made ]] || used=$other.made
+        [[ -n $(find "$used" -mtime +"$CACHE_KEEP_DAYS") ]] || continue
+        log "removing $other, unused for $CACHE_KEEP_DAYS days"
+        rm -rf "$other" "$other.made" "$other.log" "$lock"
     done
 }

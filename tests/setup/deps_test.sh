@@ -2,7 +2,8 @@
 # What setup makes once per machine (scripts/deps.sh) counts as made only when its maker
 # ran to its end: a maker that fails midway leaves nothing that counts, and the next run
 # makes the entry again from the start; a made entry is not made again; a change to a file
-# the maker reads, or to its arguments, makes a new entry beside the old one.
+# the maker reads, or to its arguments, makes a new entry beside the old one; an entry no
+# clone used for a week goes when another of its name is made.
 #
 # Runs in a throw-away checkout and cache: scripts/deps.sh, and a maker of its own.
 set -euo pipefail
@@ -52,6 +53,7 @@ expect "the next run makes it" deps_make part part.sh one
 expect "from the start" runs 2
 expect "to its end" test -f "$DEPS/part/second-half"
 expect "it counts as made" deps_made part
+first=$(readlink "$DEPS/part")
 
 expect "a made entry is used as it is" deps_make part part.sh one
 expect "without running its maker" runs 2
@@ -64,6 +66,13 @@ expect "beside the old one" entries 2
 expect "other arguments make a new entry" deps_make part part.sh two
 expect "its maker ran" runs 4
 expect "beside the others" entries 3
+
+# Every entry so far is of name "part"; the first one goes unused for 8 days.
+touch -d '8 days ago' "$first.made" "$first.lock"
+echo "recipe 3" >"$TMP/checkout/recipe.txt"
+expect "a new entry is made" deps_make part part.sh one
+expect "an entry unused for a week goes with it" test ! -e "$first"
+expect "the others stay" entries 3
 
 echo "$failures failed"
 ((failures == 0))
