@@ -14,7 +14,10 @@ unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
 # wineboot makes the prefix itself
 rmdir "$entry"
 flavour_use_prefix "$flavour" "$entry"
-wine wineboot.exe --init
+# Emulated by qemu-user, wineboot makes the prefix and still ends with 53: its status is
+# said here, and what it made is checked instead.
+wine wineboot.exe --init || echo "wineboot ended with status $?"
+test -f "$entry/system.reg" -a -d "$entry/drive_c/windows/system32"
 # without it a window that lost focus never gets key messages again
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
 # a crashing program must exit, not wait on a dialog nobody will click
