@@ -15,14 +15,15 @@ unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
 rmdir "$entry"
 flavour_use_prefix "$flavour" "$entry"
 # Emulated by qemu-user, wineboot makes the prefix and still ends with 53: its status is
-# said here, and what it made is checked instead.
+# said here, and what it made is checked below, once the server has written it.
 wine wineboot.exe --init || echo "wineboot ended with status $?"
-test -f "$entry/system.reg" -a -d "$entry/drive_c/windows/system32"
 # without it a window that lost focus never gets key messages again
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
 # a crashing program must exit, not wait on a dialog nobody will click
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 wineserver -w
+test -d "$entry/drive_c/windows/system32"
+grep -q '"ShowCrashDialog"=dword:00000000' "$entry/user.reg"
 grep -q '"UseTakeFocus"="N"' "$entry/user.reg"
 # The prefix names its wine socket folder under /tmp; copies must not share it, so the
 # template keeps none.
