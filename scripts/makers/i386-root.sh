@@ -9,6 +9,7 @@
 entry=$1
 here=$(dirname "${BASH_SOURCE[0]}")
 # libc6:amd64 is for the 64-bit wineserver, libz-mingw-w64 for the zlib1.dll wine loads
+# (scripts/makers/wine-template.sh puts it in the prefix)
 bash -euo pipefail "$here/debian-root.sh" "$entry" bookworm i386,amd64 \
     wine wine32 gstreamer1.0-plugins-base gstreamer1.0-plugins-good libz-mingw-w64 libc6:amd64
 
@@ -25,7 +26,3 @@ test "$(dpkg-query --admindir="$entry/var/lib/dpkg" -W -f='${Version}' wine32:i3
     "$(dpkg-deb -f "$entry".apt/wine64_*.deb Version)"
 dpkg-deb --fsys-tarfile "$entry".apt/wine64_*.deb | tar -x -C "$entry" ./usr/lib/wine/wineserver64
 rm -rf "$entry.apt"
-
-# Debian's wine finds no zlib1.dll of its own in the root; without it "Library zlib1.dll
-# ... not found" stops every program
-cp "$entry/usr/i686-w64-mingw32/lib/zlib1.dll" "$entry/usr/lib/i386-linux-gnu/wine/i386-windows/"

@@ -14,9 +14,17 @@ unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
 # wineboot makes the prefix itself
 rmdir "$entry"
 flavour_use_prefix "$flavour" "$entry"
-# Emulated by qemu-user, wineboot makes the prefix and still ends with 53: its status is
-# said here, and what it made is checked below, once the server has written it.
-wine wineboot.exe --init || echo "wineboot ended with status $?"
+if flavour_emulated "$flavour"; then
+    # Emulated, the first program of a prefix finds no zlib1.dll, which user32.dll needs,
+    # in wine's own folder, and ends with 53 (0xc0000135 & 0xff, "DLL not found"); those
+    # after it do. wineboot, that first program, still makes the prefix; with the library
+    # in its system folder every program after it finds it.
+    wine wineboot.exe --init || echo "wineboot ended with status $?"
+    wineserver -w
+    cp "$DEPS/i386-root/usr/i686-w64-mingw32/lib/zlib1.dll" "$entry/drive_c/windows/system32/"
+else
+    wine wineboot.exe --init
+fi
 # without it a window that lost focus never gets key messages again
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
 # a crashing program must exit, not wait on a dialog nobody will click
