@@ -41,7 +41,7 @@ source "$HERE/driver-$DRIVER.sh"
 [[ -z ${E2E_RELEASE_ARCHIVE:-} ]] || source "$HERE/release-archive.sh"
 # shellcheck source=tests/e2e/scenarios.sh
 source "$HERE/scenarios.sh"
-# shellcheck disable=SC1090
+# shellcheck disable=SC1090  # a platform's own table, named at run time
 [[ $TABLE == "$HERE/scenarios.sh" ]] || source "$TABLE"
 
 if [[ $SCENARIO == --prepare ]]; then
