@@ -14,21 +14,23 @@
 #   deps_made NAME                  build/deps/NAME is linked to a made entry
 #   deps_verdict FILE NAME          the rest of NAME's line in build/deps/FILE ("NAME ready",
 #                                   "NAME failed: REASON"...); fails where there is none
-#   log MESSAGE                     one line on stderr, named by LOG_NAME (default "setup")
+#   log MESSAGE                     one line on stderr, after "setup: "
 #
-# MAKER is a file of scripts/makers (or a path). It runs as "bash -euo pipefail MAKER ENTRY ARG..." in
-# a process of its own, so any command in it that fails fails the entry. KEY is a hash over
-# the maker's text, the text of every file its "# reads:" lines name (paths from the
-# checkout's top) and the ARGs: a changed maker, recipe or package list makes a new entry
-# beside the old one, and clones on other commits keep theirs. Entries of a name that no
-# clone has used for CACHE_KEEP_DAYS go when another of that name is made.
+# MAKER is a file of scripts/makers (or a path). It runs as "bash -euo pipefail MAKER ENTRY
+# ARG..." in a process of its own, so any command in it that fails fails the entry. KEY is
+# a hash over the maker's text, the text of every file its "# reads:" lines name (paths
+# from the checkout's top) and the ARGs: a changed maker, recipe or package list makes a
+# new entry beside the old one, and clones on other commits keep theirs. So that every
+# clone on the machine finds the same entry, no ARG names a path inside the checkout.
+# Entries of a name that no clone has used for CACHE_KEEP_DAYS go when another of that
+# name is made.
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
 CACHE_ROOT=${ZEMBRA_CACHE:-/var/cache/varnholt}
 CACHE_KEEP_DAYS=7
 
-log() { printf '%s: %s\n' "${LOG_NAME:-setup}" "$*" >&2; }
+log() { printf 'setup: %s\n' "$*" >&2; }
 
 # deps_key MAKER ARG...: 16 hex digits over the maker, the files it reads and the arguments.
 deps_key() {

@@ -169,7 +169,7 @@ make_libjpegs() {
     }
     for flavour in $(flavour_names); do
         toolchain=$(flavour_mingw_toolchain "$flavour") triple=$(flavour_mingw_triple "$flavour")
-        deps_make "libjpeg-$triple" libjpeg.sh "$toolchain" "$(readlink "$DEPS/libjpeg-turbo-source")" \
+        deps_make "libjpeg-$triple" libjpeg.sh "${toolchain#"$REPO"/}" "$(readlink "$DEPS/libjpeg-turbo-source")" \
             "$("$triple-g++" --version | head -n 1)" ||
             fail_flavour "$flavour" "building libjpeg-turbo for $triple failed"
     done

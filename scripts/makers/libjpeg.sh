@@ -4,10 +4,12 @@
 #
 #   libjpeg.sh ENTRY TOOLCHAIN SOURCE COMPILER_VERSION
 #
-# TOOLCHAIN is the target's cmake/mingw-*.cmake; COMPILER_VERSION names the compiler that
-# builds it, so that another one makes another entry.
+# TOOLCHAIN is the target's cmake/mingw-*.cmake, from the checkout's top, so that every
+# clone names it alike; COMPILER_VERSION names the compiler that builds it, so that another
+# one makes another entry.
 # reads: cmake/mingw-common.cmake cmake/mingw-i686.cmake cmake/mingw-x86_64.cmake
-entry=$1 toolchain=$2 source=$3/libjpeg-turbo
+entry=$1 source=$3/libjpeg-turbo
+toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/$2
 build=$entry.build
 rm -rf "$build"
 options=(

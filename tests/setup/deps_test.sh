@@ -3,7 +3,8 @@
 # ran to its end: a maker that fails midway leaves nothing that counts, and the next run
 # makes the entry again from the start; a made entry is not made again; a change to a file
 # the maker reads, or to its arguments, makes a new entry beside the old one; an entry no
-# clone used for a week goes when another of its name is made.
+# clone used for a week goes when another of its name is made; another clone of the same
+# commit finds what the first one made.
 #
 # Runs in a throw-away checkout and cache: scripts/deps.sh, and a maker of its own.
 set -euo pipefail
@@ -73,6 +74,15 @@ echo "recipe 3" >"$TMP/checkout/recipe.txt"
 expect "a new entry is made" deps_make part part.sh one
 expect "an entry unused for a week goes with it" test ! -e "$first"
 expect "the others stay" entries 3
+
+# Another clone, at another path, of the same commit.
+cp -a "$TMP/checkout" "$TMP/clone"
+# shellcheck source=scripts/deps.sh
+source "$TMP/clone/scripts/deps.sh"
+runs_before=$(wc -l <"$RUNS")
+expect "another clone of the same commit finds the entry" deps_make part part.sh one
+expect "without running its maker" runs "$runs_before"
+expect "and links its own build/deps to it" test -f "$TMP/clone/build/deps/part/second-half"
 
 echo "$failures failed"
 ((failures == 0))
