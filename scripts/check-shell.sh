@@ -16,5 +16,7 @@ while IFS= read -r -d '' file; do
         files+=("$file")
     fi
 done < <(git ls-files -z scripts tests bench .ci)
-shellcheck --external-sources --source-path=SCRIPTDIR --source-path=. "${files[@]}"
+# a few files a process, on every core: each follows the files it sources itself
+printf '%s\0' "${files[@]}" |
+    xargs -0 -n 4 -P "$(nproc)" shellcheck --external-sources --source-path=SCRIPTDIR --source-path=.
 echo "check-shell: ${#files[@]} shell files pass shellcheck"

@@ -136,8 +136,8 @@ stage_windows() {
     else
         step "Windows end-to-end tests under wine: ${drivers[*]}"
         cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
-        # the two drivers side by side where there are cores for both
-        run_tests build/e2e -j"$((JOBS >= 4 ? 2 : 1))"
+        # the two drivers side by side: their tests mostly wait on the clock
+        run_tests build/e2e -j2
     fi
     [[ -z $unbuilt ]]
 }
