@@ -22,8 +22,8 @@
 # ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun; ZEMBRA_EMULATE_32BIT=1 runs it emulated
 # on any host (and removes, at the end, the registration that made it so).
 #
-# Builds use every core; the desktop tests of one build run one at a time, as their timing
-# needs. A desktop test (ctest label "desktop") that fails gets one second try, at the end
+# Builds use every core; the end-to-end tests run two at a time, each on a desktop of its own.
+# A desktop test (ctest label "desktop") that fails gets one second try, at the end
 # of the run, after a line that names it; no other test is ever tried twice. The last lines
 # are ctest's own summary: of the second tries where there were any, else of the last stage.
 # shellcheck disable=SC2317  # the stage_* functions, and what they call, are called by name
@@ -50,12 +50,13 @@ joined() { local IFS=';'; echo "$*"; }
 SECOND_TRIES=build/second-tries
 rm -f "$SECOND_TRIES"
 
-# run_tests BUILD_DIR [CTEST_ARG...]: ctest once. Where only desktop tests failed, the folder
-# is noted for their second try and this succeeds; any other failure fails it.
+# run_tests BUILD_DIR: ctest once, two tests at a time: each desktop test has its own display,
+# sound server and wine prefix, and mostly waits on the clock. Where only desktop tests
+# failed, the folder is noted for their second try and this succeeds; any other failure
+# fails it.
 run_tests() {
     local dir=$1 failed desktop name others=()
-    shift
-    ctest --test-dir "$dir" --output-on-failure "$@" && return 0
+    ctest --test-dir "$dir" --output-on-failure -j2 && return 0
     failed=$dir/Testing/Temporary/LastTestsFailed.log
     [[ -f $failed ]] || return 1
     desktop=$(ctest --test-dir "$dir" -N -L desktop | sed -n 's/^ *Test *#[0-9]*: *//p')
@@ -136,8 +137,8 @@ stage_windows() {
     else
         step "Windows end-to-end tests under wine: ${drivers[*]}"
         cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
-        # the two drivers side by side: their tests mostly wait on the clock
-        run_tests build/e2e -j2
+        # a driver's tests one at a time (their RESOURCE_LOCK), the two drivers side by side
+        run_tests build/e2e
     fi
     [[ -z $unbuilt ]]
 }
