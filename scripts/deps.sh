@@ -11,7 +11,6 @@
 #   CACHE_ROOT/NAME-KEY.log    what its maker printed
 #
 #   deps_make NAME MAKER [ARG...]   makes the entry when it is not made, links build/deps/NAME
-#   deps_made NAME                  build/deps/NAME is linked to a made entry
 #   deps_verdict FILE NAME          the rest of NAME's line in build/deps/FILE ("NAME ready",
 #                                   "NAME failed: REASON"...); fails where there is none
 #   log MESSAGE                     one line on stderr, after "setup: "
@@ -50,11 +49,6 @@ deps_key() {
         done
         printf '\0%s' "$@"
     } | sha256sum | cut -c1-16
-}
-
-deps_made() {
-    local entry
-    entry=$(readlink "$DEPS/$1") && [[ -f $entry.made ]]
 }
 
 deps_verdict() {

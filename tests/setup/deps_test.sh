@@ -40,12 +40,17 @@ expect() { # WHAT COMMAND...
     fi
 }
 runs() { [[ $(wc -l <"$RUNS") -eq $1 ]]; }
+# build/deps/NAME links to an entry with its stamp
+made() {
+    local entry
+    entry=$(readlink "$DEPS/$1") && [[ -f $entry.made ]]
+}
 entries() { [[ $(find "$ZEMBRA_CACHE" -maxdepth 1 -name 'part-*.made' | wc -l) -eq $1 ]]; }
 
 touch "$FAIL"
 expect "a maker that fails midway fails its entry" eval '! deps_make part part.sh one 2>/dev/null'
 expect "the maker ran" runs 1
-expect "the half-made entry does not count as made" eval '! deps_made part'
+expect "the half-made entry does not count as made" eval '! made part'
 expect "no link stands for it" test ! -e "$DEPS/part"
 expect "no stamp stands for it" entries 0
 
@@ -53,7 +58,7 @@ rm "$FAIL"
 expect "the next run makes it" deps_make part part.sh one
 expect "from the start" runs 2
 expect "to its end" test -f "$DEPS/part/second-half"
-expect "it counts as made" deps_made part
+expect "it counts as made" made part
 first=$(readlink "$DEPS/part")
 
 expect "a made entry is used as it is" deps_make part part.sh one
