@@ -16,7 +16,7 @@ while IFS= read -r -d '' file; do
         files+=("$file")
     fi
 done < <(git ls-files -z scripts tests bench .ci)
-# a few files a process, on every core: each follows the files it sources itself
-printf '%s\0' "${files[@]}" |
-    xargs -0 -n 4 -P "$(nproc)" shellcheck --external-sources --source-path=SCRIPTDIR --source-path=.
+# a few files a process, on every core: each follows the files it sources itself, as
+# .shellcheckrc says, so that a plain "shellcheck FILE" from the checkout's top agrees
+printf '%s\0' "${files[@]}" | xargs -0 -n 4 -P "$(nproc)" shellcheck
 echo "check-shell: ${#files[@]} shell files pass shellcheck"

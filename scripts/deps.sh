@@ -16,8 +16,9 @@
 #   log MESSAGE                     one line on stderr, after "setup: "
 #
 # MAKER is a file of scripts/makers (or a path). It runs as "bash -euo pipefail MAKER ENTRY
-# ARG..." in a process of its own, so any command in it that fails fails the entry. KEY is
-# a hash over the maker's text, the text of every file its "# reads:" lines name (paths
+# ARG..." in a process of its own, so any command in it that fails fails the entry.
+# ENTRY.tmp, an empty folder beside it, is its scratch space, gone when it ends. KEY is a
+# hash over the maker's text, the text of every file its "# reads:" lines name (paths
 # from the checkout's top) and the ARGs: a changed maker, recipe or package list makes a
 # new entry beside the old one, and clones on other commits keep theirs. So that every
 # clone on the machine finds the same entry, no ARG names a path inside the checkout.
@@ -73,15 +74,17 @@ deps_make() {
         # one maker per entry at a time; a second clone waits for the first one's result
         flock 9 || exit 1
         [[ -f $entry.made ]] && exit 0
-        rm -rf "$entry"
-        mkdir -p "$entry"
+        rm -rf "$entry" "$entry.tmp"
+        mkdir -p "$entry" "$entry.tmp"
         log "making $name ($entry)"
         # the lock stays with this shell, not with what the maker leaves running
         if ! bash -euo pipefail "$maker" "$entry" "$@" >"$entry.log" 2>&1 9>&-; then
             tail -n 15 "$entry.log" >&2
             log "making $name failed: $maker (its log: $entry.log)"
+            rm -rf "$entry.tmp"
             exit 1
         fi
+        rm -rf "$entry.tmp"
         touch "$entry.made"
         deps_prune "$name" "$entry"
     ) 9>"$entry.lock" || return 1
@@ -101,6 +104,6 @@ deps_prune() {
         [[ ! -f $other.made ]] || used=$other.made
         [[ -n $(find "$used" -mtime +"$CACHE_KEEP_DAYS") ]] || continue
         log "removing $other, unused for $CACHE_KEEP_DAYS days"
-        rm -rf "$other" "$other.made" "$other.log" "$lock"
+        rm -rf "$other" "$other.made" "$other.log" "$other.tmp" "$lock"
     done
 }

@@ -189,14 +189,14 @@ make_i386_root() {
 
 # Each flavour's wine is tried for real: a loader that cannot run fails the prefix.
 make_wine_templates() {
-    local flavour wine_version
-    wine_version=$(dpkg-query -W -f='${Version}' wine 2>/dev/null || true)
+    local flavour host_wine made_by
+    host_wine=$(dpkg-query -W -f='${Version}' wine 2>/dev/null || true)
     for flavour in $(flavour_names); do
         wanted "$flavour" || continue
-        if [[ $flavour == win32 && $win32_runs == emulated* ]]; then
-            wine_version=i386-root:$(readlink "$DEPS/i386-root")
-        fi
-        if ! deps_make "wineprefix-$flavour" wine-template.sh "$flavour" "$wine_version"; then
+        # the wine that makes it: the host's, or the i386 root's where wine32 runs emulated
+        made_by=$host_wine
+        [[ $flavour != win32 || $win32_runs != emulated* ]] || made_by=i386-root:$(readlink "$DEPS/i386-root")
+        if ! deps_make "wineprefix-$flavour" wine-template.sh "$flavour" "$made_by"; then
             fail_flavour "$flavour" "making the $flavour wine prefix failed"
         elif [[ $flavour == win32 ]]; then
             flavour_status[$flavour]="ready ($win32_runs)"

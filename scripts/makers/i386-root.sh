@@ -17,12 +17,11 @@ bash -euo pipefail "$here/debian-root.sh" "$entry" bookworm i386,amd64 \
 # Debian's /usr/lib/wine/wineserver prefers it, so every wine program in the root starts it
 # shellcheck source=scripts/makers/private-apt.sh
 source "$here/private-apt.sh"
-private_apt "$entry.apt" "deb [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main" \
+private_apt "$entry.tmp" "deb [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main" \
     "deb [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm-updates main" \
     "deb [signed-by=$DEBIAN_KEYS] ${DEBIAN_MIRROR}-security bookworm-security main"
 APT_OPTS+=(-o APT::Architecture=amd64 -o APT::Architectures::=amd64)
-(cd "$entry.apt" && apt-get "${APT_OPTS[@]}" download -qq wine64)
+(cd "$entry.tmp" && apt-get "${APT_OPTS[@]}" download -qq wine64)
 test "$(dpkg-query --admindir="$entry/var/lib/dpkg" -W -f='${Version}' wine32:i386)" == \
-    "$(dpkg-deb -f "$entry".apt/wine64_*.deb Version)"
-dpkg-deb --fsys-tarfile "$entry".apt/wine64_*.deb | tar -x -C "$entry" ./usr/lib/wine/wineserver64
-rm -rf "$entry.apt"
+    "$(dpkg-deb -f "$entry".tmp/wine64_*.deb Version)"
+dpkg-deb --fsys-tarfile "$entry".tmp/wine64_*.deb | tar -x -C "$entry" ./usr/lib/wine/wineserver64

@@ -7,9 +7,8 @@
 entry=$1
 # shellcheck source=scripts/makers/private-apt.sh
 source "$(dirname "${BASH_SOURCE[0]}")/private-apt.sh"
-private_apt "$entry/apt" "deb-src [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main" \
+private_apt "$entry.tmp/apt" "deb-src [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main" \
     "deb-src [signed-by=$DEBIAN_KEYS] ${DEBIAN_MIRROR}-security bookworm-security main"
-mkdir "$entry/download"
-(cd "$entry/download" && apt-get "${APT_OPTS[@]}" source -qq --download-only libjpeg-turbo)
-dpkg-source --no-check -x "$entry"/download/libjpeg-turbo_*.dsc "$entry/libjpeg-turbo" >/dev/null
-rm -rf "$entry/download" "$entry/apt" "$entry"/libjpeg-turbo_*
+(cd "$entry.tmp" && apt-get "${APT_OPTS[@]}" source -qq --download-only libjpeg-turbo)
+dpkg-source --no-check -x "$entry".tmp/libjpeg-turbo_*.dsc "$entry/libjpeg-turbo" >/dev/null
+rm -f "$entry"/libjpeg-turbo_*

@@ -10,8 +10,7 @@
 # reads: cmake/mingw-common.cmake cmake/mingw-i686.cmake cmake/mingw-x86_64.cmake
 entry=$1 source=$3/libjpeg-turbo
 toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/$2
-build=$entry.build
-rm -rf "$build"
+build=$entry.tmp
 options=(
     -G Ninja -Wno-dev
     -DCMAKE_TOOLCHAIN_FILE="$toolchain"
@@ -23,4 +22,3 @@ cmake -S "$source" -B "$build" "${options[@]}"
 cmake --build "$build" -j"$(nproc)"
 cmake --install "$build"
 test -f "$entry/lib/libjpeg.a"
-rm -rf "$build"

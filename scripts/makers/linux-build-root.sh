@@ -22,10 +22,9 @@ bash -euo pipefail "$here/debian-root.sh" "$entry" bullseye amd64 \
 # shellcheck source=scripts/makers/private-apt.sh
 source "$here/private-apt.sh"
 src=$entry/opt/varnholt/src
-private_apt "$entry.apt" "deb-src [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main"
+private_apt "$entry.tmp" "deb-src [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main"
 mkdir -p "$src"
 (cd "$src" && apt-get "${APT_OPTS[@]}" source -qq libsdl2 libsdl2-ttf fluidsynth libsdl2-mixer)
-rm -rf "$entry.apt"
 
 "$here/../in-root.sh" "$entry" /bin/bash "$here/linux-bundle.sh" "$(nproc)"
 test -f "$entry/opt/varnholt/bundle/lib/libSDL2-2.0.so.0"

@@ -8,12 +8,10 @@
 entry=$1
 # shellcheck source=scripts/makers/private-apt.sh
 source "$(dirname "${BASH_SOURCE[0]}")/private-apt.sh"
-private_apt "$entry/apt" "deb [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR trixie main"
+private_apt "$entry.tmp/apt" "deb [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR trixie main"
 APT_OPTS+=(-o APT::Architecture=amd64 -o APT::Architectures::=amd64)
-mkdir "$entry/download"
-(cd "$entry/download" && apt-get "${APT_OPTS[@]}" download -qq qemu-user)
+(cd "$entry.tmp" && apt-get "${APT_OPTS[@]}" download -qq qemu-user)
 # only the one program: the package holds every target (500 MB unpacked)
-dpkg-deb --fsys-tarfile "$entry"/download/qemu-user_*.deb |
+dpkg-deb --fsys-tarfile "$entry".tmp/qemu-user_*.deb |
     tar -x -C "$entry" ./usr/bin/qemu-i386 ./usr/share/qemu/binfmt.d/qemu-i386.conf
-rm -rf "$entry/apt" "$entry/download"
 "$entry/usr/bin/qemu-i386" --version | grep '^qemu-i386 version [1-9][0-9]\.'
