@@ -7,11 +7,26 @@ namespace screens {
 
 Point Row(int row) { return {200, 96 + 32 * (row - 1) + 10}; }
 
-void Click(Point at, TMouseButton button) { headless::Click(button, at.x, at.y); }
+Point OnDevice(Point at) {
+    const TForm* form = TForm::MouseCaptureHolder() ? TForm::MouseCaptureHolder() : headless::ActiveForm();
+    const PixelScale scale = headless::WindowScale(form);
+    return {scale.ToDevice(at.x), scale.ToDevice(at.y)};
+}
 
-void Press(Point at, TMouseButton button, bool doubleClick) { headless::MouseDown(button, at.x, at.y, doubleClick); }
+void Click(Point at, TMouseButton button) {
+    Press(at, button);
+    Release(at, button);
+}
 
-void Release(Point at, TMouseButton button) { headless::MouseUp(button, at.x, at.y); }
+void Press(Point at, TMouseButton button, bool doubleClick) {
+    const Point device = OnDevice(at);
+    headless::MouseDown(button, device.x, device.y, doubleClick);
+}
+
+void Release(Point at, TMouseButton button) {
+    const Point device = OnDevice(at);
+    headless::MouseUp(button, device.x, device.y);
+}
 
 TControl* Control(const TForm* form, const std::string& name) {
     auto* control = dynamic_cast<TControl*>(form->FindComponent(name));

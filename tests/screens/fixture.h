@@ -34,6 +34,9 @@ inline constexpr Point CancelButton{300, 420};
 inline constexpr Point CloseButton{450, 420};
 Point Row(int row);  // the click area of a switch row, 1 to 9
 
+// The mouse at a point of the form's own pixels: the first device pixel of that point, on
+// the form that gets the event (the one holding the capture, or else the active one).
+Point OnDevice(Point at);
 void Click(Point at, TMouseButton button = TMouseButton::mbLeft);
 void Press(Point at, TMouseButton button = TMouseButton::mbLeft, bool doubleClick = false);
 void Release(Point at, TMouseButton button = TMouseButton::mbLeft);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"OkHeldWhileTheSystemTakesTheCapture",
                                 [] {
                                     Press(OkButton);
-                                    headless::LoseMouseCapture(OkButton.x, OkButton.y);
+                                    headless::LoseMouseCapture(OnDevice(OkButton).x, OnDevice(OkButton).y);
                                 },
                                 false},
                       LeaveCase{"OkWithTheRightButton", [] { Click(OkButton, TMouseButton::mbRight); }, false}),

@@ -179,7 +179,8 @@ TEST(Picture, DamageFoundWhilePaintingIsShownOnceAndThePictureIsLeftOut) {
     ASSERT_EQ(headless::DrawnPictures().size(), 1u) << "the second paint drew the picture once";
     const headless::DrawnPicture& drawn = headless::DrawnPictures()[0];
     EXPECT_EQ(drawn.picture, picture.get());
-    EXPECT_EQ((std::vector<int>{drawn.x, drawn.y, drawn.width, drawn.height}), (std::vector<int>{0, 0, 64, 64}));
+    const int side = headless::WindowScale(form).ToDevice(64);
+    EXPECT_EQ((std::vector<int>{drawn.x, drawn.y, drawn.width, drawn.height}), (std::vector<int>{0, 0, side, side}));
     application.Shutdown();
     Application = nullptr;
     headless::Reset();

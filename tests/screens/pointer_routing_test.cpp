@@ -59,67 +59,76 @@ protected:
 
 using Events = std::vector<std::string>;
 
+// The pointer at the first device pixel of a point of the form's own pixels.
+int Device(int logical) { return headless::WindowScale(Application->MainForm()).ToDevice(logical); }
+void MouseDown(TMouseButton button, int x, int y, bool doubleClick = false) {
+    headless::MouseDown(button, Device(x), Device(y), doubleClick);
+}
+void MouseUp(TMouseButton button, int x, int y) { headless::MouseUp(button, Device(x), Device(y)); }
+void Click(TMouseButton button, int x, int y) { headless::Click(button, Device(x), Device(y)); }
+void LoseMouseCapture(int x, int y) { headless::LoseMouseCapture(Device(x), Device(y)); }
+
 TEST_F(PointerRouting, PrimaryPressGoesToTheTopmostControlAndClicksBeforeTheRelease) {
-    headless::Click(TMouseButton::mbLeft, 60, 10);
+    Click(TMouseButton::mbLeft, 60, 10);
     EXPECT_EQ(events, (Events{"down top 10,10", "click top", "up top 10,10"}));
 }
 
 TEST_F(PointerRouting, HiddenControlsLetThePressThrough) {
     form->top->Hide();
-    headless::Click(TMouseButton::mbLeft, 60, 10);
+    Click(TMouseButton::mbLeft, 60, 10);
     EXPECT_EQ(events, (Events{"down bottom 60,10", "click bottom", "up bottom 60,10"}));
 }
 
 TEST_F(PointerRouting, PrimaryReleaseGoesBackToThePressedControlWithoutAClickWhenOutside) {
-    headless::MouseDown(TMouseButton::mbLeft, 10, 10);
+    MouseDown(TMouseButton::mbLeft, 10, 10);
     EXPECT_TRUE(headless::HasCapture(form));
-    headless::MouseUp(TMouseButton::mbLeft, 10, 70);  // over "other"
-    headless::MouseDown(TMouseButton::mbLeft, 10, 10);
-    headless::MouseUp(TMouseButton::mbLeft, -30, 500);  // outside the window
+    MouseUp(TMouseButton::mbLeft, 10, 70);  // over "other"
+    MouseDown(TMouseButton::mbLeft, 10, 10);
+    MouseUp(TMouseButton::mbLeft, -30, 500);  // outside the window
     EXPECT_FALSE(headless::HasCapture(form));
     EXPECT_EQ(events, (Events{"down bottom 10,10", "up bottom 10,70", "down bottom 10,10", "up bottom -30,500"}));
 }
 
 TEST_F(PointerRouting, ReleaseOnTheLastPixelRowAndColumnStillClicks) {
-    headless::MouseDown(TMouseButton::mbLeft, 1, 1);
-    headless::MouseUp(TMouseButton::mbLeft, 49, 49);
-    headless::MouseDown(TMouseButton::mbLeft, 1, 1);
-    headless::MouseUp(TMouseButton::mbLeft, 49, 50);  // one row below the area
+    MouseDown(TMouseButton::mbLeft, 1, 1);
+    MouseUp(TMouseButton::mbLeft, 49, 49);
+    MouseDown(TMouseButton::mbLeft, 1, 1);
+    MouseUp(TMouseButton::mbLeft, 49, 50);  // one row below the area
     EXPECT_EQ(events,
               (Events{"down bottom 1,1", "click bottom", "up bottom 49,49", "down bottom 1,1", "up bottom 49,50"}));
 }
 
 TEST_F(PointerRouting, OtherButtonsReachTheHandlersWithoutCaptureOrClick) {
     for (TMouseButton button : {TMouseButton::mbRight, TMouseButton::mbMiddle}) {
-        headless::MouseDown(button, 10, 10);
+        MouseDown(button, 10, 10);
         EXPECT_FALSE(headless::HasCapture(form));
-        headless::MouseUp(button, 10, 70);  // released over another control: that one gets it
-        headless::MouseDown(button, 10, 10);
-        headless::MouseUp(button, 150, 95);  // over no control: nobody gets it
+        MouseUp(button, 10, 70);  // released over another control: that one gets it
+        MouseDown(button, 10, 10);
+        MouseUp(button, 150, 95);  // over no control: nobody gets it
     }
     EXPECT_EQ(events, (Events{"down bottom 10,10", "up other 10,10", "down bottom 10,10", "down bottom 10,10",
                               "up other 10,10", "down bottom 10,10"}));
 }
 
 TEST_F(PointerRouting, TheSecondPressOfADoubleClickStartsNoClick) {
-    headless::MouseDown(TMouseButton::mbLeft, 60, 10);
-    headless::MouseUp(TMouseButton::mbLeft, 60, 10);
-    headless::MouseDown(TMouseButton::mbLeft, 60, 10, true);
-    headless::MouseUp(TMouseButton::mbLeft, 60, 10);
+    MouseDown(TMouseButton::mbLeft, 60, 10);
+    MouseUp(TMouseButton::mbLeft, 60, 10);
+    MouseDown(TMouseButton::mbLeft, 60, 10, true);
+    MouseUp(TMouseButton::mbLeft, 60, 10);
     EXPECT_EQ(events, (Events{"down top 10,10", "click top", "up top 10,10", "down top 10,10", "up top 10,10"}));
 }
 
 TEST_F(PointerRouting, CaptureTakenByTheSystemReleasesThePressedControlWithoutAClick) {
-    headless::MouseDown(TMouseButton::mbLeft, 60, 10);
-    headless::LoseMouseCapture(60, 10);  // still over the pressed control
+    MouseDown(TMouseButton::mbLeft, 60, 10);
+    LoseMouseCapture(60, 10);  // still over the pressed control
     EXPECT_FALSE(headless::HasCapture(form));
-    headless::LoseMouseCapture(60, 10);               // nothing pressed any more: nothing happens
-    headless::MouseUp(TMouseButton::mbLeft, 60, 10);  // the player's own release, later
+    LoseMouseCapture(60, 10);               // nothing pressed any more: nothing happens
+    MouseUp(TMouseButton::mbLeft, 60, 10);  // the player's own release, later
     EXPECT_EQ(events, (Events{"down top 10,10", "up top 10,10", "up top 10,10"}));
 }
 
 TEST_F(PointerRouting, APressOverNoControlDoesNothing) {
-    headless::Click(TMouseButton::mbLeft, 150, 95);
+    Click(TMouseButton::mbLeft, 150, 95);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(headless::HasCapture(form));
 }

@@ -105,7 +105,7 @@ TEST(RepaintArea, AChangeAsksForThePlaceTheControlTakesOrTook) {
     for (const Case& c : cases) {
         AreaRun run;
         c.change(*run.form);
-        EXPECT_EQ(headless::InvalidArea(run.form), c.invalid) << c.what;
+        EXPECT_EQ(headless::InvalidArea(run.form), headless::WindowScale(run.form).ToDevice(c.invalid)) << c.what;
     }
 }
 
@@ -148,10 +148,12 @@ TEST_F(LauncherTest, ATickRepaintsOnlyTheStrip) {
     const TRect& strip = layout::ProgressStrip;
     const int tickWidth = frmMain->imgProgress->Width();
     ASSERT_GT(tickWidth, 0);
-    EXPECT_EQ(headless::InvalidArea(frmMain), (TRect{strip.Left, strip.Top, tickWidth, strip.Height}));
+    const PixelScale scale = headless::WindowScale(frmMain);
+    EXPECT_EQ(headless::InvalidArea(frmMain), scale.ToDevice(TRect{strip.Left, strip.Top, tickWidth, strip.Height}));
     headless::Paint(frmMain);
     Tick();
-    EXPECT_EQ(headless::InvalidArea(frmMain), (TRect{strip.Left, strip.Top, 2 * tickWidth, strip.Height}));
+    EXPECT_EQ(headless::InvalidArea(frmMain),
+              scale.ToDevice(TRect{strip.Left, strip.Top, 2 * tickWidth, strip.Height}));
 }
 
 }  // namespace

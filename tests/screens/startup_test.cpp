@@ -46,7 +46,11 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" <<
 
 class Centring : public LauncherTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
-    void Arrange() override { headless::SetScreenSize(GetParam().width, GetParam().height); }
+    // Centring in the form's own pixels; ScaledWindow below centres at a scale.
+    void Arrange() override {
+        headless::SetDesktopRatio(1.0);
+        headless::SetScreenSize(GetParam().width, GetParam().height);
+    }
 };
 
 TEST_P(Centring, SplashScreenIsCentredButNeverOffTheTopLeft) {
@@ -66,7 +70,7 @@ TEST_F(LauncherTest, ShowingAShownFormOrHidingAHiddenOneRunsNoHandler) {
     frmMain->OnShow = [&](TObject*) { ++shows; };
     frmMain->Show();
     EXPECT_EQ(shows, 0);
-    EXPECT_EQ(headless::WindowLeft(frmMain), 192);
+    EXPECT_EQ(headless::WindowLeft(frmMain), headless::WindowScale(frmMain).ToDevice(192));
 
     // The options screen's hide handler would switch the timer back on.
     frmMain->tmrProgress->SetEnabled(false);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolkit/pixel_scale.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace headless {
@@ -35,8 +36,8 @@ void KeyDown(std::uint16_t key);
 void KeyUp(std::uint16_t key);
 void PressAndRelease(std::uint16_t key);
 
-// --- Mouse, in client coordinates of the active form (a captured release goes to the
-// form that holds the capture) ---
+// --- Mouse, in device pixels of the active form's client area (a captured release goes
+// to the form that holds the capture); WindowScale turns the form's own pixels into them ---
 void MouseDown(TMouseButton button, int x, int y, bool doubleClick = false);
 void MouseUp(TMouseButton button, int x, int y);
 void Click(TMouseButton button, int x, int y);
@@ -52,8 +53,13 @@ void EndSession();
 bool IsShown(const TForm* form);
 bool HasCapture(const TForm* form);
 const TForm* ActiveForm();
+// The screen in device pixels, for windows made from now on.
 void SetScreenSize(int width, int height);
-// Screen position the form was last shown at.
+// The desktop's ratio to 96 DPI for windows made from now on; nothing: unknown.
+void SetDesktopRatio(std::optional<double> ratio);
+// The scale the form's window was made at (1 without a window).
+PixelScale WindowScale(const TForm* form);
+// Screen position, in device pixels, the form was last shown at.
 int WindowLeft(const TForm* form);
 int WindowTop(const TForm* form);
 // Whether the event loop was asked to end.
@@ -62,14 +68,19 @@ bool QuitRequested();
 // draw and, as a real one does, decodes each picture into its own copy when it first
 // draws it (so a damaged picture fails there).
 void Paint(const TForm* form);
-// The pictures the form's last Paint drew, in order, with where.
+// The pictures the form's last Paint drew, in order, with where (device pixels). Each
+// picture's NativeCache holds its PicturePixels at the window's scale.
+struct PicturePixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rows;  // RGB, top row first, no padding
+};
 struct DrawnPicture {
     const TPicture* picture;
     int x, y, width, height;
 };
 const std::vector<DrawnPicture>& DrawnPictures();
 // The part of the form's window asked to be painted again since its last Paint, as one
-// rectangle; empty when none.
+// rectangle in device pixels; empty when none.
 TRect InvalidArea(const TForm* form);
 
 // --- Error boxes, in the order shown: the text as shown, title separately ---

@@ -8,13 +8,17 @@
 //
 // Implemented here: a clock that moves only when a test advances it, firing each timer at
 // its due time (timer_queue.cpp's schedule); windows as records (window_list.h); error
-// boxes kept in a list. Not implemented: painting (nothing is drawn), a real event loop.
+// boxes kept in a list; a desktop scale that windows, places and the mouse go through, in
+// device pixels as a window system has them. Not implemented: painting (nothing is
+// drawn, but pictures are decoded at the window's scale), a real event loop.
 // Depends on the C++ standard library only.
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "core/display_scale.h"
+#include "platform/toolkit/scaled_canvas.h"
 #include "platform/toolkit/timer_queue.h"
 #include "platform/headless/state.h"
 
@@ -46,24 +50,31 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     if (auto hook = GetState().errorBoxHook) hook();
 }
 
-NativeWindow* CreateNativeWindow(TForm& form) { return GetState().windows.Add(form); }
+NativeWindow* CreateNativeWindow(TForm& form) {
+    NativeWindow* window = GetState().windows.Add(form);
+    window->scale = PixelScale(display_scale::Choose(GetState().desktopRatio, form.ClientWidth(), form.ClientHeight(),
+                                                     GetState().screenWidth, GetState().screenHeight));
+    return window;
+}
 
 void DestroyNativeWindow(NativeWindow* window) { GetState().windows.Remove(window); }
 
-void ScreenSize(int& width, int& height) {
-    width = GetState().screenWidth;
-    height = GetState().screenHeight;
+void ScreenSize(NativeWindow* window, int& width, int& height) {
+    width = window->scale.ToLogical(GetState().screenWidth);
+    height = window->scale.ToLogical(GetState().screenHeight);
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
-    window->left = left;
-    window->top = top;
+    window->left = window->scale.ToDevice(left);
+    window->top = window->scale.ToDevice(top);
     GetState().windows.MarkShown(window);
 }
 
 void HideNativeWindow(NativeWindow* window) { GetState().windows.MarkHidden(window); }
 
-void InvalidateNativeWindow(NativeWindow* window, const TRect& area) { window->invalid = window->invalid.United(area); }
+void InvalidateNativeWindow(NativeWindow* window, const TRect& area) {
+    window->invalid = window->invalid.United(window->scale.ToDevice(area));
+}
 
 // No system to tell: releases are routed by TForm::MouseCaptureHolder() (MouseUp below).
 void SetMouseCapture(NativeWindow*, bool) {}
@@ -139,14 +150,16 @@ void PressAndRelease(std::uint16_t key) {
 }
 
 void MouseDown(TMouseButton button, int x, int y, bool doubleClick) {
-    if (auto* window = ActiveWindow()) window->form->MouseDown(button, x, y, doubleClick);
+    if (auto* window = ActiveWindow()) {
+        window->form->MouseDown(button, window->scale.ToLogical(x), window->scale.ToLogical(y), doubleClick);
+    }
 }
 
 void MouseUp(TMouseButton button, int x, int y) {
     TForm* holder = button == TMouseButton::mbLeft ? TForm::MouseCaptureHolder() : nullptr;
     backend::NativeWindow* window = holder ? WindowOf(holder) : nullptr;
     if (!window) window = ActiveWindow();
-    if (window) window->form->MouseUp(button, x, y);
+    if (window) window->form->MouseUp(button, window->scale.ToLogical(x), window->scale.ToLogical(y));
 }
 
 void Click(TMouseButton button, int x, int y) {
@@ -155,7 +168,9 @@ void Click(TMouseButton button, int x, int y) {
 }
 
 void LoseMouseCapture(int x, int y) {
-    if (TForm* holder = TForm::MouseCaptureHolder()) holder->MouseCaptureLost(x, y);
+    TForm* holder = TForm::MouseCaptureHolder();
+    backend::NativeWindow* window = holder ? WindowOf(holder) : nullptr;
+    if (window) holder->MouseCaptureLost(window->scale.ToLogical(x), window->scale.ToLogical(y));
 }
 
 void RequestClose() {
@@ -183,33 +198,47 @@ void SetScreenSize(int width, int height) {
     GetState().screenHeight = height;
 }
 
+void SetDesktopRatio(std::optional<double> ratio) { GetState().desktopRatio = ratio; }
+
+PixelScale WindowScale(const TForm* form) { return WindowOf(form) ? WindowOf(form)->scale : PixelScale(); }
+
 int WindowLeft(const TForm* form) { return WindowOf(form) ? WindowOf(form)->left : -1; }
 int WindowTop(const TForm* form) { return WindowOf(form) ? WindowOf(form)->top : -1; }
 bool QuitRequested() { return GetState().quitRequested; }
 
 namespace {
 
+// In device pixels, under the window's ScaledCanvas.
 class RecordingCanvas : public TCanvas {
 public:
+    explicit RecordingCanvas(const PixelScale& scale) : scale_(scale) {}
     void FillRect(int, int, int, int, TColor) override {}
     void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
         if (!picture.NativeCache && picture.Decodable()) {
-            const std::size_t stride = static_cast<std::size_t>(picture.Width()) * 3;
-            auto rows = std::make_shared<std::vector<std::uint8_t>>(stride * picture.Height());
-            picture.DecodeInto(rows->data(), stride, TPicture::ByteOrder::Rgb);
-            picture.NativeCache = rows;
+            auto pixels = std::make_shared<PicturePixels>();
+            pixels->width = scale_.ToDevice(picture.Width());
+            pixels->height = scale_.ToDevice(picture.Height());
+            const std::size_t stride = static_cast<std::size_t>(pixels->width) * 3;
+            pixels->rows.resize(stride * static_cast<std::size_t>(pixels->height));
+            picture.DecodeScaledInto(pixels->rows.data(), stride, TPicture::ByteOrder::Rgb, pixels->width,
+                                     pixels->height);
+            picture.NativeCache = pixels;
         }
         GetState().drawnPictures.push_back({&picture, x, y, width, height});
     }
     // No faces here: text takes no width and draws nothing.
     int TextWidth(const TFont&, const std::string&) override { return 0; }
     void PaintText(const TFont&, const std::string&, int, int, int, int, TAlignment, bool, int) override {}
+
+private:
+    PixelScale scale_;
 };
 
 }  // namespace
 
 void Paint(const TForm* form) {
-    RecordingCanvas canvas;
+    RecordingCanvas device(WindowScale(form));
+    ScaledCanvas canvas(device, WindowScale(form));
     GetState().drawnPictures.clear();
     form->Paint(canvas);
     if (backend::NativeWindow* window = WindowOf(form)) window->invalid = {0, 0, 0, 0};

@@ -1,10 +1,21 @@
 // Headless backend: emptying the state between tests. Depends on the C++ standard library
 // only.
 
+#include <cmath>
+#include <cstdlib>
+
+#include "core/display_scale.h"
 #include "platform/toolkit/timer_queue.h"
 #include "platform/headless/state.h"
 
 namespace headless {
+
+std::optional<double> StartingRatio() {
+    const char* given = std::getenv("ZEMBRA_HEADLESS_RATIO");
+    return given ? display_scale::ParseNumber(given) : std::optional<double>(1.0);
+}
+
+int StartingScreen(int atRatioOne) { return static_cast<int>(std::lround(atRatioOne * StartingRatio().value_or(1.0))); }
 
 void Reset() {
     State& state = GetState();

@@ -7,18 +7,22 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/toolkit/backend.h"
+#include "platform/toolkit/pixel_scale.h"
 #include "platform/toolkit/window_list.h"
 #include "platform/headless/headless.h"
 
 namespace backend {
 
+// Places and areas in device pixels, as a window system has them.
 struct NativeWindow : WindowRecord {
+    PixelScale scale;           // chosen when the window is made
     int left = 0, top = 0;      // where it was last shown
     TRect invalid{0, 0, 0, 0};  // waiting to be painted again; empty when nothing is
 };
@@ -32,11 +36,19 @@ struct PendingPlay {
     const void* device = nullptr;
 };
 
+// From the environment, for a whole run of the tests at one scale.
+std::optional<double> StartingRatio();
+int StartingScreen(int atRatioOne);
+
 // What only the test's thread touches, with the values every test starts from.
 struct UiState {
     std::uint64_t now = 0;
     bool quitRequested = false;
-    int screenWidth = 1024, screenHeight = 768;
+    // The desktop's ratio to 96 DPI (nothing: unknown) and its screen in device pixels; the
+    // test runner's ZEMBRA_HEADLESS_RATIO sets the ratio every test starts from, with a
+    // screen as much larger.
+    std::optional<double> desktopRatio = StartingRatio();
+    int screenWidth = StartingScreen(1024), screenHeight = StartingScreen(768);
     WindowList<backend::NativeWindow> windows;
     std::vector<ErrorBox> errorBoxes;
     std::function<void()> errorBoxHook;

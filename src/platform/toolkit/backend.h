@@ -46,11 +46,16 @@ void QuitLoop();
 void ShowErrorBox(const std::string& title, const std::string& text);
 
 // --- Windows ---
+// Everything the toolkit hands a backend about a window is in the form's logical pixels:
+// its size, places to paint, screen positions. A backend shows a window at the desktop's
+// scale (core/display_scale.h), enlarges it by that and maps the mouse back
+// (pixel_scale.h, scaled_canvas.h), so the forms never see a device pixel.
+// Makes the window at the scale of the desktop it will show on.
 NativeWindow* CreateNativeWindow(TForm& form);
 void DestroyNativeWindow(NativeWindow* window);
-// Size of the whole screen (not the work area a desktop panel leaves), used to centre a
-// form when it is first shown.
-void ScreenSize(int& width, int& height);
+// Size of the whole screen (not the work area a desktop panel leaves) in the window's
+// logical pixels, used to centre a form when it is first shown.
+void ScreenSize(NativeWindow* window, int& width, int& height);
 void ShowNativeWindow(NativeWindow* window, int left, int top);
 void HideNativeWindow(NativeWindow* window);
 // Schedules a repaint of the area (inside the client area, never empty); the platform then

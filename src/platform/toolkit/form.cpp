@@ -53,7 +53,7 @@ void TForm::Show() {
     if (visible_) return;  // the handler showed it itself
     if (!placed_) {
         int screenWidth = 0, screenHeight = 0;
-        backend::ScreenSize(screenWidth, screenHeight);
+        backend::ScreenSize(native_, screenWidth, screenHeight);
         left_ = std::max(0, (screenWidth - clientWidth_) / 2);
         top_ = std::max(0, (screenHeight - clientHeight_) / 2);
         placed_ = true;

@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 
 #include "platform/toolkit/backend.h"
+#include "platform/toolkit/smooth_scale.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace {
@@ -80,4 +81,13 @@ void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder orde
         throw;
     }
     std::vector<std::uint8_t>().swap(jpeg_);  // its memory too, not just its size
+}
+
+void TPicture::DecodeScaledInto(std::uint8_t* rows, std::size_t stride, ByteOrder order, int width,
+                                int height) const {
+    if (width == width_ && height == height_) return DecodeInto(rows, stride, order);
+    const std::size_t ownStride = static_cast<std::size_t>(width_) * 3;
+    std::vector<std::uint8_t> own(ownStride * static_cast<std::size_t>(height_));
+    DecodeInto(own.data(), ownStride, order);
+    ScaleBilinear({own.data(), ownStride, width_, height_}, {rows, stride, width, height});
 }

@@ -102,6 +102,9 @@ public:
     // data nor pixels, so the pixels are in memory once. Throws Exception when the data is
     // damaged past its header; there is nothing left to decode from then on either.
     void DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const;
+    // The same at width x height (a window's scale): decoded, then enlarged once with a
+    // smooth filter; at the picture's own size exactly DecodeInto, with no second copy.
+    void DecodeScaledInto(std::uint8_t* rows, std::size_t stride, ByteOrder order, int width, int height) const;
     // Whether there is data left to decode: not after DecodeInto, nor once found damaged.
     bool Decodable() const { return !jpeg_.empty(); }
 
