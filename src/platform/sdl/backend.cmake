@@ -17,6 +17,7 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/unix/letter_case.cpp
     src/platform/unix/process.cpp
     src/platform/unix/report.cpp
+    src/platform/x11/desktop_scale.cpp
     src/platform/x11/key_state.cpp
     src/platform/x11/x_errors.cpp
     src/platform/sdl/error_icon.cpp

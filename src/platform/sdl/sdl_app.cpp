@@ -13,6 +13,8 @@
 // from other threads (Synchronize, the mixer's completions) as SDL user events; what the
 // error box's loop (sdl_error_box.cpp) shares with this one; the shutdown of every part.
 // What the backend keeps is in sdl_state.h.
+// Windows at the desktop's scale (x11/desktop_scale.h): sized, placed and painted in
+// device pixels, the mouse mapped back to the forms' own.
 // Not implemented: keyboard modifiers (the screens ignore them), resizing, more than one
 // display. Depends on SDL2; the timer schedule is timer_queue.cpp's, the window
 // bookkeeping window_list.h's.
@@ -27,6 +29,8 @@
 #include <vector>
 
 #include "platform/unix/report.h"
+#include "core/display_scale.h"
+#include "platform/x11/desktop_scale.h"
 #include "platform/x11/key_state.h"
 #include "platform/x11/x_errors.h"
 #include "platform/os.h"
@@ -80,7 +84,10 @@ void HandleMouseButton(const SDL_MouseButtonEvent& event) {
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         // As on Windows, the second press of a pair is the double click; the third is a
         // plain press again.
-        if (window && window->shown) window->form->MouseDown(*button, event.x, event.y, event.clicks % 2 == 0);
+        if (window && window->shown) {
+            window->form->MouseDown(*button, window->scale.ToLogical(event.x), window->scale.ToLogical(event.y),
+                                    event.clicks % 2 == 0);
+        }
         return;
     }
     NativeWindow* target = window;
@@ -98,7 +105,9 @@ void HandleMouseButton(const SDL_MouseButtonEvent& event) {
         }
         target = captured;
     }
-    if (target && (target->shown || target == captured)) target->form->MouseUp(*button, x, y);
+    if (target && (target->shown || target == captured)) {
+        target->form->MouseUp(*button, target->scale.ToLogical(x), target->scale.ToLogical(y));
+    }
 }
 
 void HandleKey(const SDL_KeyboardEvent& event) {
@@ -204,6 +213,12 @@ void HandleWhileModal(const SDL_Event& event) {
     }
 }
 
+std::optional<double> DesktopRatio() {
+    auto& ratio = LoopState().desktopRatio;
+    if (!ratio) ratio = x11::DesktopRatio();
+    return *ratio;
+}
+
 SDL_Window* ActiveFormWindow() {
     NativeWindow* active = LoopState().windows.Active();
     return active ? active->window : nullptr;
@@ -295,7 +310,14 @@ void QuitLoop() { LoopState().quit = true; }
 
 // The X window itself is made when its form is first shown, in place: a screen that is
 // never shown costs no window, and the splash does not wait for the options screen's.
-NativeWindow* CreateNativeWindow(TForm& form) { return LoopState().windows.Add(form); }
+NativeWindow* CreateNativeWindow(TForm& form) {
+    NativeWindow* window = LoopState().windows.Add(form);
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &screen) != 0) screen = {0, 0, 0, 0};
+    window->scale = PixelScale(
+        display_scale::Choose(sdl::DesktopRatio(), form.ClientWidth(), form.ClientHeight(), screen.w, screen.h));
+    return window;
+}
 
 void DestroyNativeWindow(NativeWindow* window) {
     if (window->window && sdl::WindowsLive()) SDL_DestroyWindow(window->window);
@@ -304,26 +326,28 @@ void DestroyNativeWindow(NativeWindow* window) {
 
 // The whole screen, panels included, as the Windows build centres on it; not the work
 // area, which a desktop panel shrinks.
-void ScreenSize(int& width, int& height) {
+void ScreenSize(NativeWindow* window, int& width, int& height) {
     SDL_Rect screen{};
     if (SDL_GetDisplayBounds(0, &screen) != 0) {
         unixos::Report(std::string("screen size unknown, assuming 1024 x 768: ") + SDL_GetError());
         screen = {0, 0, 1024, 768};
     }
-    width = screen.w;
-    height = screen.h;
+    width = window->scale.ToLogical(screen.w);
+    height = window->scale.ToLogical(screen.h);
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
     if (!sdl::WindowsLive()) return;
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(0, &area) != 0) area = {0, 0, 0, 0};
+    const PixelScale& scale = window->scale;
+    const int x = area.x + scale.ToDevice(left), y = area.y + scale.ToDevice(top);
     if (window->window) {
-        SDL_SetWindowPosition(window->window, area.x + left, area.y + top);
+        SDL_SetWindowPosition(window->window, x, y);
     } else {
         const TForm& form = *window->form;
-        window->window = SDL_CreateWindow(form.Caption().c_str(), area.x + left, area.y + top, form.ClientWidth(),
-                                          form.ClientHeight(), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        window->window = SDL_CreateWindow(form.Caption().c_str(), x, y, scale.ToDevice(form.ClientWidth()),
+                                          scale.ToDevice(form.ClientHeight()), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (!window->window) Fatal("cannot create a window");
         sdl::SetLauncherIcon(window->window);
     }

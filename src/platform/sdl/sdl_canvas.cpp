@@ -1,7 +1,8 @@
 // SDL backend: drawing a form into its window's surface, in software.
 //
-// Implemented here: TCanvas over an SDL surface (rectangles, pictures kept as surfaces of
-// their own pixels, text from sdl_fonts), the system colours of a default Windows desktop,
+// Implemented here: TCanvas over an SDL surface at the window's scale (rectangles,
+// pictures kept as surfaces of their pixels at that scale, text from sdl_fonts at the
+// scaled size), the system colours of a default Windows desktop,
 // and one update of the window per paint, of the part painted. Not implemented: any
 // hardware acceleration.
 // Depends on SDL2 and SDL2_ttf.
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/toolkit/scaled_canvas.h"
 #include "platform/unix/report.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_internal.h"
@@ -44,28 +46,32 @@ void FreeSurface(void* surface) { SDL_FreeSurface(static_cast<SDL_Surface*>(surf
 // draw and kept there only. Blits convert them to the window's format as they go, which
 // costs less than the update of the window, while a copy in the window's four bytes a
 // pixel would take a third more memory (0.3 MiB for the splash picture).
+// At a scale above 1 the surface holds the pixels enlarged to it, once; the forms of a
+// process share one scale, so the one copy serves them all.
 // Null for a picture that has no pixels: damaged (said once, when that was found) or one
 // whose surface could not be made (reported).
-SDL_Surface* PictureSurface(const TPicture& picture) {
+SDL_Surface* PictureSurface(const TPicture& picture, const PixelScale& scale) {
     if (auto* cached = static_cast<SDL_Surface*>(picture.NativeCache.get())) return cached;
     if (!picture.Decodable()) return nullptr;
+    const int width = scale.ToDevice(picture.Width()), height = scale.ToDevice(picture.Height());
     std::unique_ptr<SDL_Surface, void (*)(void*)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 24, SDL_PIXELFORMAT_RGB24), FreeSurface);
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24), FreeSurface);
     if (!surface) {
         ReportOnce("cannot draw a picture");
         return nullptr;
     }
     // Damage found here throws to the paint's error box, once.
-    picture.DecodeInto(static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch),
-                       TPicture::ByteOrder::Rgb);
+    picture.DecodeScaledInto(static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch),
+                             TPicture::ByteOrder::Rgb, width, height);
     picture.NativeCache = std::shared_ptr<void>(surface.release(), FreeSurface);
     return static_cast<SDL_Surface*>(picture.NativeCache.get());
 }
 
+// In device pixels, under the window's ScaledCanvas; pictures at the window's scale.
 class SurfaceCanvas : public TCanvas {
 public:
     // Every draw stays inside area, a part of the client area.
-    SurfaceCanvas(SDL_Surface* surface, const TRect& area) : surface_(surface) {
+    SurfaceCanvas(SDL_Surface* surface, const TRect& area, const PixelScale& scale) : surface_(surface), scale_(scale) {
         area_ = {area.Left, area.Top, area.Width, area.Height};
         SDL_SetClipRect(surface_, &area_);
     }
@@ -80,9 +86,9 @@ public:
     void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
         // A picture that cannot be decoded throws here, the first time, to the paint's
         // error box; it has no pixels after that and is left out.
-        SDL_Surface* source = PictureSurface(picture);
+        SDL_Surface* source = PictureSurface(picture, scale_);
         if (!source) return;
-        SDL_Rect part{0, 0, std::min(width, picture.Width()), std::min(height, picture.Height())};
+        SDL_Rect part{0, 0, std::min(width, source->w), std::min(height, source->h)};
         SDL_Rect place{x, y, part.w, part.h};
         if (SDL_BlitSurface(source, &part, surface_, &place) != 0) ReportOnce("cannot draw a picture");
     }
@@ -123,6 +129,7 @@ public:
 private:
     SDL_Surface* surface_;
     SDL_Rect area_;
+    PixelScale scale_;
 };
 
 }  // namespace
@@ -130,6 +137,7 @@ private:
 namespace sdl {
 
 void InvalidateWhole(backend::NativeWindow& window) {
+    // In the form's pixels, as the form asks.
     window.invalid = {0, 0, window.form->ClientWidth(), window.form->ClientHeight()};
 }
 
@@ -141,15 +149,17 @@ void PaintWindow(backend::NativeWindow& window) {
     }
     if (surface != window.paintedSurface) InvalidateWhole(window);
     const TRect area = window.invalid;
+    const TRect deviceArea = window.scale.ToDevice(area);
     window.invalid = {0, 0, 0, 0};
     {
-        SurfaceCanvas canvas(surface, area);
+        SurfaceCanvas device(surface, deviceArea, window.scale);
+        ScaledCanvas canvas(device, window.scale);
         window.form->Paint(canvas, area);
     }
     window.paintedSurface = surface;
     // Only the part painted goes to the X server: a countdown tick sends a few columns of
     // the strip, not the whole screen.
-    const SDL_Rect changed{area.Left, area.Top, area.Width, area.Height};
+    const SDL_Rect changed{deviceArea.Left, deviceArea.Top, deviceArea.Width, deviceArea.Height};
     if (SDL_UpdateWindowSurfaceRects(window.window, &changed, 1) != 0) ReportOnce("cannot show the window");
 }
 

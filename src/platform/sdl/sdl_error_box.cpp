@@ -7,7 +7,8 @@
 //
 // Implemented here: a window of its own with the application title as its caption,
 // transient for the shown screen so the window manager keeps it above; an error icon
-// (error_icon.h), the message wrapped to fit, one OK button. Enter and Escape close it
+// (error_icon.h), the message wrapped to fit, one OK button; all of it at the desktop's
+// scale, in device pixels throughout. Enter and Escape close it
 // when pressed, Space when released (as a focused button takes it), a click on OK, or
 // the window manager's close. It is modal: while it is open the screens take no input,
 // but they are repainted when uncovered, timers tick and work from other threads runs,
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/display_scale.h"
 #include "platform/unix/report.h"
 #include "platform/toolkit/timer_queue.h"
 #include "platform/sdl/error_icon.h"
@@ -30,18 +32,19 @@
 
 namespace {
 
-constexpr int Pad = 12;
-constexpr int IconSize = 32;
-constexpr int ButtonWidth = 80;
-constexpr int ButtonHeight = 26;
-constexpr int MinimumWidth = 220;
+// At scale 1; Lay enlarges them by the desktop's scale.
+constexpr int BasePad = 12;
+constexpr int BaseIconSize = 32;
+constexpr int BaseButtonWidth = 80;
+constexpr int BaseButtonHeight = 26;
+constexpr int BaseMinimumWidth = 220;
 constexpr SDL_Color Black{0, 0, 0, 255};
 
 // The screens' own face, at the size of a message box's text.
-TFont BoxFont() {
+TFont BoxFont(const PixelScale& scale) {
     TFont font;
     font.Name = "MS Sans Serif";
-    font.Height = 13;
+    font.Height = scale.ToDevice(13);
     font.Color = clBlack;
     return font;
 }
@@ -67,6 +70,7 @@ struct ErrorBox {
     Surface text, caption, icon;  // the message, the button's "OK", the icon
     SDL_Rect iconAt{}, textAt{}, button{};
     int width = 0, height = 0, stripTop = 0;
+    int border = 1;  // the button's, at the box's scale
     bool dirty = true;
     bool pressed = false;    // the primary button went down on OK
     bool spaceDown = false;  // Space went down in this box
@@ -102,7 +106,8 @@ void Paint(Box& box) {
     }
     // The default button: an accent border, a lighter face while pressed.
     Fill(surface, box.button, 0, 120, 215);
-    const SDL_Rect face{box.button.x + 1, box.button.y + 1, box.button.w - 2, box.button.h - 2};
+    const SDL_Rect face{box.button.x + box.border, box.button.y + box.border, box.button.w - 2 * box.border,
+                        box.button.h - 2 * box.border};
     if (box.pressed) {
         Fill(surface, face, 204, 228, 247);
     } else {
@@ -116,14 +121,20 @@ void Paint(Box& box) {
     SDL_UpdateWindowSurface(box.window);
 }
 
-// Places the parts and sizes the window; false when the text cannot be drawn.
+// Places the parts and sizes the window, at the desktop's scale as the screens are;
+// false when the text cannot be drawn.
 bool Lay(Box& box, const std::string& message) {
-    TTF_Font* font = sdl::OpenFont(BoxFont());
-    if (!font) return false;
     SDL_Rect screen{0, 0, 1024, 768};
     SDL_GetDisplayBounds(0, &screen);
+    const PixelScale scale(display_scale::Choose(sdl::DesktopRatio(), BaseMinimumWidth, 0, screen.w, screen.h));
+    const int Pad = scale.ToDevice(BasePad), IconSize = scale.ToDevice(BaseIconSize);
+    const int ButtonWidth = scale.ToDevice(BaseButtonWidth), ButtonHeight = scale.ToDevice(BaseButtonHeight);
+    const int MinimumWidth = scale.ToDevice(BaseMinimumWidth);
+    box.border = scale.ToDevice(1);
+    TTF_Font* font = sdl::OpenFont(BoxFont(scale));
+    if (!font) return false;
     // As wide as five eighths of the screen at most, then the message wraps.
-    const int wrapWidth = std::max(160, screen.w * 5 / 8 - (3 * Pad + IconSize));
+    const int wrapWidth = std::max(scale.ToDevice(160), screen.w * 5 / 8 - (3 * Pad + IconSize));
     if (!message.empty()) {
         box.text.surface = TTF_RenderUTF8_Blended_Wrapped(font, message.c_str(), Black, wrapWidth);
         if (!box.text.surface) return false;

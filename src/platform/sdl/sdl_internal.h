@@ -4,15 +4,18 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/toolkit/backend.h"
+#include "platform/toolkit/pixel_scale.h"
 #include "platform/toolkit/window_list.h"
 
 namespace backend {
 
 struct NativeWindow : WindowRecord {
     SDL_Window* window = nullptr;  // made when first shown
-    TRect invalid{0, 0, 0, 0};     // to be painted again; empty when nothing is
+    PixelScale scale;              // the desktop's, chosen when the form is made
+    TRect invalid{0, 0, 0, 0};     // to be painted again, in the form's pixels; empty when nothing is
     // The surface the last paint went to. SDL makes a new one, with nothing drawn on it,
     // when it must; only the old one still holds what was painted outside `invalid`.
     const SDL_Surface* paintedSurface = nullptr;
@@ -31,6 +34,9 @@ void InvalidateWhole(backend::NativeWindow& window);
 // Runs work on the UI thread from the event loop (used by the media player's completion,
 // which SDL2_mixer reports on its audio thread). Returns at once.
 void Post(std::function<void()> work);
+
+// The desktop's ratio to 96 DPI (x11/desktop_scale.h), read once; nothing when unknown.
+std::optional<double> DesktopRatio();
 
 // Gives a new window the launcher's icon (sdl_window_icon.cpp).
 void SetLauncherIcon(SDL_Window* window);

@@ -40,6 +40,7 @@ struct State {
         bool quit = false;
         Uint32 postedEvent = static_cast<Uint32>(-1);  // work from other threads
         WindowList<backend::NativeWindow> windows;
+        std::optional<std::optional<double>> desktopRatio;  // once read
     } loop;
 
     // The error boxes open now, the innermost last (sdl_error_box.cpp).
