@@ -388,9 +388,9 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     }
 }
 
-void ScreenSize(int& width, int& height) {
-    width = GetSystemMetrics(SM_CXSCREEN);
-    height = GetSystemMetrics(SM_CYSCREEN);
+void ScreenSize(NativeWindow* window, int& width, int& height) {
+    width = window->scale.ToLogical(GetSystemMetrics(SM_CXSCREEN));
+    height = window->scale.ToLogical(GetSystemMetrics(SM_CYSCREEN));
 }
 
 std::uint64_t Now() {

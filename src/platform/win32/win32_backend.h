@@ -11,11 +11,13 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "platform/toolkit/backend.h"
+#include "platform/toolkit/pixel_scale.h"
 #include "platform/toolkit/window_list.h"
 
 namespace backend {
@@ -23,6 +25,7 @@ namespace backend {
 // One form's window and its back buffer.
 struct NativeWindow : WindowRecord {
     HWND hwnd = nullptr;
+    PixelScale scale;        // the monitor's; the back buffer and pictures are drawn at it
     HDC bufferDc = nullptr;  // back buffer, kept between paints
     HBITMAP bufferBitmap = nullptr;
     HGDIOBJ bufferOldBitmap = nullptr;
@@ -108,6 +111,15 @@ void ShowAppWindow();
 
 // The form window shown last that is still visible, or null.
 HWND LastActiveFormWindow();
+
+// The desktop's scale (win32_dpi.cpp): the ratio to 96 DPI of the window's monitor (or,
+// without a window, the system's); nothing when Windows cannot tell.
+std::optional<double> DesktopRatio(HWND window);
+std::optional<double> RatioOfDpi(UINT dpi);
+// The size of the monitor that holds most of the area.
+SIZE MonitorSize(const RECT& area);
+// The scale of the form's window at this ratio on the monitor of the area.
+double ChooseScale(std::optional<double> ratio, const TForm& form, const RECT& area);
 
 // Registers the form window class; called once from Initialize.
 void RegisterFormClass();

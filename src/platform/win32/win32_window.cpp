@@ -13,8 +13,11 @@
 // form. When the system takes the capture away (another window activated, a box opened),
 // the form is owed the release it will never see: one is delivered, posted, at the
 // pointer's position, as if the button had been let go there.
+// Each window is drawn at its monitor's scale (win32_dpi.cpp): sized and placed in device
+// pixels, painted through a ScaledCanvas, pictures enlarged once, fonts made at the
+// scaled height; a move to a monitor of another DPI (WM_DPICHANGED) resizes it there.
 // Not implemented: non-client areas, resizing, keyboard modifiers (the screens ignore
-// them), high-DPI scaling (the program is DPI-unaware: Windows scales it).
+// them).
 // Depends on user32 (windows, input, capture) and gdi32 (DIB sections, fonts, text).
 
 #include <windowsx.h>
@@ -24,6 +27,7 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/toolkit/scaled_canvas.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
@@ -65,14 +69,7 @@ HFONT FontFor(const TFont& font, int averageWidth = 0) {
 
 void FreePictureBitmap(void* bitmap) { DeleteObject(static_cast<HBITMAP>(bitmap)); }
 
-// The picture as a top-down 24-bit DIB section, made on first use: decoded straight into
-// the section's bits, in GDI's byte order, and kept there only. Null for a picture with no
-// pixels (damaged: said once, when that was found).
-HBITMAP BitmapFor(const TPicture& picture) {
-    if (picture.NativeCache) return static_cast<HBITMAP>(picture.NativeCache.get());
-    const int width = picture.Width();
-    const int height = picture.Height();
-    if (width <= 0 || height <= 0 || !picture.Decodable()) return nullptr;
+HBITMAP NewSection(int width, int height, void** bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -80,22 +77,72 @@ HBITMAP BitmapFor(const TPicture& picture) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP described{};
+    GetObjectW(bitmap, sizeof described, &described);
+    return {described.bmWidth, described.bmHeight};
+}
+
+// The cached bitmap enlarged or shrunk smoothly to a new size, after a move to a monitor of
+// another DPI: the picture's data is gone once decoded, so its pixels are all there is.
+HBITMAP Resized(HBITMAP bitmap, int width, int height) {
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP resized = NewSection(width, height, &bits);
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    if (resized && from && to) {
+        HGDIOBJ oldFrom = SelectObject(from, bitmap);
+        HGDIOBJ oldTo = SelectObject(to, resized);
+        const SIZE size = BitmapSize(bitmap);
+        SetStretchBltMode(to, HALFTONE);
+        SetBrushOrgEx(to, 0, 0, nullptr);
+        StretchBlt(to, 0, 0, width, height, from, 0, 0, size.cx, size.cy, SRCCOPY);
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+    }
+    if (from) DeleteDC(from);
+    if (to) DeleteDC(to);
+    return resized;
+}
+
+// The picture as a top-down 24-bit DIB section at the window's scale, made on first use:
+// decoded straight into the section's bits (enlarged once above scale 1), in GDI's byte
+// order, and kept there only. Null for a picture with no pixels (damaged: said once, when
+// that was found).
+HBITMAP BitmapFor(const TPicture& picture, const PixelScale& scale) {
+    const int width = scale.ToDevice(picture.Width());
+    const int height = scale.ToDevice(picture.Height());
+    if (picture.NativeCache) {
+        auto cached = static_cast<HBITMAP>(picture.NativeCache.get());
+        const SIZE size = BitmapSize(cached);
+        if (size.cx == width && size.cy == height) return cached;
+        if (HBITMAP resized = Resized(cached, width, height)) {
+            picture.NativeCache = std::shared_ptr<void>(resized, FreePictureBitmap);
+            return resized;
+        }
+        return cached;
+    }
+    if (width <= 0 || height <= 0 || !picture.Decodable()) return nullptr;
+    void* bits = nullptr;
+    HBITMAP bitmap = NewSection(width, height, &bits);
     if (!bitmap) return nullptr;
     std::unique_ptr<void, void (*)(void*)> owned(bitmap, FreePictureBitmap);
     // Rows of a DIB start on 4-byte boundaries. A damaged picture throws here, once, to
     // the paint's error box, and has no pixels from then on.
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-    picture.DecodeInto(static_cast<std::uint8_t*>(bits), stride, TPicture::ByteOrder::Bgr);
+    picture.DecodeScaledInto(static_cast<std::uint8_t*>(bits), stride, TPicture::ByteOrder::Bgr, width, height);
     GdiFlush();
     picture.NativeCache = std::shared_ptr<void>(owned.release(), FreePictureBitmap);
     return bitmap;
 }
 
+// In device pixels, under the window's ScaledCanvas; pictures at the window's scale.
 class GdiCanvas : public TCanvas {
 public:
-    explicit GdiCanvas(HDC dc) : dc_(dc) {
+    GdiCanvas(HDC dc, const PixelScale& scale) : dc_(dc), scale_(scale) {
         SetBkMode(dc_, TRANSPARENT);
         oldFont_ = GetCurrentObject(dc_, OBJ_FONT);
     }
@@ -116,8 +163,9 @@ public:
     }
 
     void DrawPicture(const TPicture& picture, int x, int y, int width, int height) override {
-        HBITMAP bitmap = BitmapFor(picture);
+        HBITMAP bitmap = BitmapFor(picture, scale_);
         if (!bitmap) return;
+        const int pictureWidth = scale_.ToDevice(picture.Width()), pictureHeight = scale_.ToDevice(picture.Height());
         if (!pictureDc_) {
             pictureDc_ = CreateCompatibleDC(dc_);
             if (!pictureDc_) return;
@@ -125,8 +173,7 @@ public:
         } else {
             SelectObject(pictureDc_, bitmap);
         }
-        BitBlt(dc_, x, y, std::min(width, picture.Width()), std::min(height, picture.Height()), pictureDc_, 0, 0,
-               SRCCOPY);
+        BitBlt(dc_, x, y, std::min(width, pictureWidth), std::min(height, pictureHeight), pictureDc_, 0, 0, SRCCOPY);
     }
 
     int TextWidth(const TFont& font, const std::string& text) override {
@@ -176,6 +223,7 @@ private:
     }
 
     HDC dc_;
+    PixelScale scale_;
     HGDIOBJ oldFont_;
     HDC pictureDc_ = nullptr;
     HGDIOBJ oldPictureBitmap_ = nullptr;
@@ -210,21 +258,26 @@ bool EnsureBuffer(backend::NativeWindow* window, HDC screenDc, int width, int he
 void Paint(backend::NativeWindow* window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window->hwnd, &paint);
-    const int width = window->form->ClientWidth();
-    const int height = window->form->ClientHeight();
+    const PixelScale& scale = window->scale;
+    const TRect whole{0, 0, window->form->ClientWidth(), window->form->ClientHeight()};
+    const TRect deviceWhole = scale.ToDevice(whole);
     // A new back buffer holds nothing yet: all of it is painted once.
     const bool newBuffer = !window->bufferDc;
-    if (dc && EnsureBuffer(window, dc, width, height)) {
+    if (dc && EnsureBuffer(window, dc, deviceWhole.Width, deviceWhole.Height)) {
         const RECT& asked = paint.rcPaint;
+        // The form's pixels that cover what Windows asks for, and their device pixels.
         const TRect area =
-            newBuffer ? TRect{0, 0, width, height}
-                      : TRect{asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top}.Intersection(
-                            {0, 0, width, height});
+            newBuffer ? whole
+                      : scale.LogicalCover({asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top})
+                            .Intersection(whole);
         if (!area.Empty()) {
+            const TRect device = scale.ToDevice(area);
             const int saved = SaveDC(window->bufferDc);
-            IntersectClipRect(window->bufferDc, area.Left, area.Top, area.Left + area.Width, area.Top + area.Height);
+            IntersectClipRect(window->bufferDc, device.Left, device.Top, device.Left + device.Width,
+                              device.Top + device.Height);
             {
-                GdiCanvas canvas(window->bufferDc);
+                GdiCanvas gdi(window->bufferDc, scale);
+                ScaledCanvas canvas(gdi, scale);
                 window->form->Paint(canvas, area);
             }
             RestoreDC(window->bufferDc, saved);
@@ -247,6 +300,25 @@ TMouseButton ButtonOf(UINT message) {
     case WM_MBUTTONUP: return TMouseButton::mbMiddle;
     default: return TMouseButton::mbLeft;
     }
+}
+
+// The window's frame for a client area of the form's size at the window's scale.
+RECT FrameFor(const backend::NativeWindow& window) {
+    RECT frame{0, 0, window.scale.ToDevice(window.form->ClientWidth()), window.scale.ToDevice(window.form->ClientHeight())};
+    AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
+    return frame;
+}
+
+// Moved to a monitor of another DPI: the window takes that monitor's scale, at the place
+// Windows suggests, and is drawn again, the back buffer and pictures at the new scale.
+void MoveToDpi(backend::NativeWindow* window, UINT dpi, const RECT& suggested) {
+    const double factor = win32::ChooseScale(win32::RatioOfDpi(dpi), *window->form, suggested);
+    window->scale = PixelScale(factor);
+    FreeBuffer(window);
+    const RECT frame = FrameFor(*window);
+    SetWindowPos(window->hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window->hwnd, nullptr, FALSE);
 }
 
 bool IsAltF4(WPARAM key, LPARAM flags) { return key == VK_F4 && (HIWORD(flags) & KF_ALTDOWN) != 0; }
@@ -279,7 +351,8 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
         const bool doubleClick =
             message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
         if (ButtonOf(message) == TMouseButton::mbLeft) window->releasePending = false;
-        form.MouseDown(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), doubleClick);
+        form.MouseDown(ButtonOf(message), window->scale.ToLogical(GET_X_LPARAM(lParam)),
+                       window->scale.ToLogical(GET_Y_LPARAM(lParam)), doubleClick);
         return 0;
     }
     case WM_LBUTTONUP:
@@ -287,7 +360,8 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
     case WM_MBUTTONUP:
         if (message == WM_LBUTTONUP) window->releasePending = false;
         // Signed: a captured release left of or above the window is negative.
-        form.MouseUp(ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        form.MouseUp(ButtonOf(message), window->scale.ToLogical(GET_X_LPARAM(lParam)),
+                     window->scale.ToLogical(GET_Y_LPARAM(lParam)));
         return 0;
     case WM_CAPTURECHANGED:
         if (TForm::MouseCaptureHolder() == &form && reinterpret_cast<HWND>(lParam) != hwnd) {
@@ -302,8 +376,11 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
             POINT pointer{};
             GetCursorPos(&pointer);
             ScreenToClient(hwnd, &pointer);
-            form.MouseCaptureLost(pointer.x, pointer.y);
+            form.MouseCaptureLost(window->scale.ToLogical(pointer.x), window->scale.ToLogical(pointer.y));
         }
+        return 0;
+    case WM_DPICHANGED:
+        MoveToDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
@@ -343,8 +420,11 @@ namespace backend {
 NativeWindow* CreateNativeWindow(TForm& form) {
     win32::State& state = BackendState();
     NativeWindow* window = state.windows.Add(form);
-    RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
-    AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
+    // Made on the primary monitor, where the form is centred, at the system's scale; the
+    // monitor's own, once the window is there to ask, follows below.
+    const RECT primary{0, 0, 1, 1};
+    window->scale = PixelScale(win32::ChooseScale(win32::DesktopRatio(nullptr), form, primary));
+    const RECT frame = FrameFor(*window);
     std::wstring caption = win32::Widen(form.Caption());
     HWND hwnd =
         CreateWindowExW(0, state.formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
@@ -353,6 +433,13 @@ NativeWindow* CreateNativeWindow(TForm& form) {
         DWORD error = GetLastError();
         state.windows.Remove(window);
         win32::FatalError("Unable to create a window: " + win32::SystemErrorText(error));
+    }
+    const double monitorScale = win32::ChooseScale(win32::DesktopRatio(hwnd), form, primary);
+    if (monitorScale != window->scale.Factor()) {
+        window->scale = PixelScale(monitorScale);
+        const RECT resized = FrameFor(*window);
+        SetWindowPos(hwnd, nullptr, 0, 0, resized.right - resized.left, resized.bottom - resized.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.largeIcon));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon));
@@ -373,7 +460,8 @@ void DestroyNativeWindow(NativeWindow* window) {
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
     win32::ShowAppWindow();
     BackendState().windows.MarkShown(window);
-    SetWindowPos(window->hwnd, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetWindowPos(window->hwnd, HWND_TOP, window->scale.ToDevice(left), window->scale.ToDevice(top), 0, 0,
+                 SWP_NOSIZE | SWP_SHOWWINDOW);
     // Keys go to the form on show.
     SetForegroundWindow(window->hwnd);
     SetActiveWindow(window->hwnd);
@@ -387,7 +475,8 @@ void HideNativeWindow(NativeWindow* window) {
 }
 
 void InvalidateNativeWindow(NativeWindow* window, const TRect& area) {
-    const RECT rect{area.Left, area.Top, area.Left + area.Width, area.Top + area.Height};
+    const TRect device = window->scale.ToDevice(area);
+    const RECT rect{device.Left, device.Top, device.Left + device.Width, device.Top + device.Height};
     InvalidateRect(window->hwnd, &rect, FALSE);
 }
 
