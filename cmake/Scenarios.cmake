@@ -14,3 +14,7 @@ function(zembra_scenarios out table)
     endif()
     set(${out} ${names} PARENT_SCOPE)
 endfunction()
+
+# The scenarios that run again on a high-DPI desktop (E2E_DESKTOP_SCALE): those whose result
+# is the window's size and place, its pixels or a click on it.
+set(ZEMBRA_SCALED_SCENARIOS splash_geometry_and_strip options_rows_and_ok)

@@ -20,6 +20,8 @@
 # WINEPREFIX, WINEARCH, WINEDEBUG (default -all), WINEDLLOVERRIDES,
 # XDG_RUNTIME_DIR, PULSE_SERVER, PULSE_CLIENTCONFIG, E2E_TMP.
 # Set E2E_KEEP_TMP=1 to keep $E2E_TMP (logs, prefix) after cleanup.
+# E2E_DESKTOP_SCALE=2 (or 1.5...) makes a high-DPI desktop: a screen as much larger,
+# Xft.dpi in the X resources as GNOME and KDE set it, and wine's DPI (LogPixels).
 # Needs scripts/setup.sh to have run once on the machine.
 #
 # Windows flavour: E2E_WINE_FLAVOUR=win32 (the 32-bit exe under wine32) or win64 (the 64-bit
@@ -114,6 +116,13 @@ e2e_make_tmp() {
     export E2E_TMP
 }
 
+# e2e_dev N: a length or edge of the launcher's own pixels on the desktop's scale,
+# rounded as the launcher rounds it.
+e2e_dev() { awk -v n="$1" -v s="${E2E_DESKTOP_SCALE:-1}" 'BEGIN { printf "%d\n", int(n * s + 0.5) }'; }
+
+# The desktop's DPI at its scale: 96 at 1, 192 at 2.
+e2e_dpi() { e2e_dev 96; }
+
 # Xvfb on the first free display; it reports the number once it accepts
 # clients, so there is no race between picking a number and using it.
 e2e_start_x() {
@@ -121,7 +130,9 @@ e2e_start_x() {
     local fdfile=$E2E_TMP/displayfd
     : >"$fdfile"
     # -noreset: settings made by xset/xmodmap survive the last client leaving
-    Xvfb -displayfd 3 -noreset -ac -nolisten tcp -screen 0 "${E2E_SCREEN:-1024x768x24}" \
+    local screen
+    screen=${E2E_SCREEN:-$(e2e_dev 1024)x$(e2e_dev 768)x24}
+    Xvfb -displayfd 3 -noreset -ac -nolisten tcp -screen 0 "$screen" \
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     disown "$E2E_XVFB_PID"
@@ -132,6 +143,9 @@ e2e_start_x() {
     DISPLAY=:$(tr -dc '0-9' <"$fdfile")
     export DISPLAY
     xset r off || { e2e_log "xset r off failed"; return 1; }
+    if [[ ${E2E_DESKTOP_SCALE:-1} != 1 ]]; then
+        echo "Xft.dpi: $(e2e_dpi)" | xrdb -nocpp -merge || { e2e_log "xrdb could not set Xft.dpi"; return 1; }
+    fi
 }
 
 # The key map stays as a stock desktop has it, where Scroll Lock is no modifier. wine
@@ -212,6 +226,17 @@ e2e_new_prefix() {
         ! -iregex '.*/drive_c/.*\.(dll|exe|sys|drv|vxd|ocx|cpl|acm|tlb|nls|ds|ax|mod|com|msstyles|icm)' \
         -print0)
     flavour_use_prefix "$E2E_WINE_FLAVOUR" "$dst"
+    [[ ${E2E_DESKTOP_SCALE:-1} == 1 ]] || e2e_prefix_dpi "$dst" "$(e2e_dpi)"
+}
+
+# e2e_prefix_dpi PREFIX DPI: wine's "Screen resolution" as winecfg sets it, written
+# before the prefix's wineserver starts (wine reg would wait on a server of its own).
+e2e_prefix_dpi() {
+    local reg=$1/user.reg header='^\[Control Panel\\\\Desktop\]'
+    grep -q "$header" "$reg" || { e2e_log "no Control Panel\\Desktop section in $reg"; return 1; }
+    # after the section's line and its #time line
+    sed -i "/$header/{n;a \"LogPixels\"=dword:$(printf '%08x' "$2")
+}" "$reg"
 }
 
 # A persistent server: each wine program then starts in a few ms.

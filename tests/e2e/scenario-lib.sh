@@ -21,8 +21,9 @@ MAIN_TITLE='Varnholt Loader'
 OPTIONS_TITLE='Varnholt Loader - Options'
 BOX_TITLE='Varnholt Launcher'
 
-SCREEN_W=1024
-SCREEN_H=768
+# the screen in its own pixels: larger on a desktop at a scale (E2E_DESKTOP_SCALE)
+SCREEN_W=$(e2e_dev 1024)
+SCREEN_H=$(e2e_dev 768)
 # the screen's background outside every window: a colour the art never uses
 ROOT_RGB=0,255,0
 
@@ -195,8 +196,8 @@ focus_window() {
 
 press_key() { focus_window "$1" && xdotool key "$2"; }
 
-# click WINDOW X Y: primary button at the window's client position
-click() { xdotool mousemove --window "$1" --sync "$2" "$3" click 1; }
+# click WINDOW X Y: the primary button at the window's client position, X and Y in the launcher's own pixels, on the screen at its scale
+click() { xdotool mousemove --window "$1" --sync "$(e2e_dev "$2")" "$(e2e_dev "$3")" click 1; }
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
 # "x y width height" of a window, inside the window manager's frame

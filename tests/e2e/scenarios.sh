@@ -439,8 +439,9 @@ scenario_splash_geometry_and_strip() {
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     drv_start_launcher "$dir" "$dir"
     win=$(wait_window "$MAIN_TITLE" 15) || die "the splash did not appear"
-    x=$(((SCREEN_W - 640) / 2))
-    y=$(((SCREEN_H - 480) / 2))
+    # on the screen's pixels: at a desktop's scale the window is as much larger
+    x=$(((SCREEN_W - $(e2e_dev 640)) / 2))
+    y=$(((SCREEN_H - $(e2e_dev 480)) / 2))
     sleep 1
     shot1=$E2E_TMP/splash-1.png
     shot2=$E2E_TMP/splash-2.png
@@ -448,7 +449,7 @@ scenario_splash_geometry_and_strip() {
     sleep 0.5
     screenshot "$shot2" || die "no screenshot"
     check_that "still counting down at the second picture" drv_launcher_running
-    check_that "the splash art fills exactly 640x480 at ($x,$y)" splash_at "$shot1" "$x" "$y"
+    check_that "the splash art fills exactly $(e2e_dev 640)x$(e2e_dev 480) at ($x,$y)" splash_at "$shot1" "$x" "$y"
     keep_picture "$shot1"
     w1=$(strip_width "$shot1" "$x" "$y") || die "strip width unreadable in $shot1"
     w2=$(strip_width "$shot2" "$x" "$y") || die "strip width unreadable in $shot2"
@@ -487,7 +488,7 @@ scenario_options_rows_and_ok() {
     check_that "the splash is hidden while the options screen shows" wait_window_gone "$main" 2
     check_that "no game started before the options screen" test "$(game_record_count)" -eq 0
     read -r x y < <(window_origin "$opts")
-    check "options screen centred" "192 144" "$x $y"
+    check "options screen centred" "$(e2e_dev 192) $(e2e_dev 144)" "$x $y"
 
     click "$opts" "$OPTION_ROW_X" "$(option_row_y 1)"
     click "$opts" "$OPTION_ROW_X" "$(option_row_y 7)"

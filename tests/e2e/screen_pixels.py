@@ -24,7 +24,15 @@ usage:
 
 Decoders of the same JPEG differ by a few units per channel, so pictures match
 within a tolerance rather than exactly.
+
+On a desktop at a scale (E2E_DESKTOP_SCALE, 1 when unset) the window is that
+much larger: the pictures are enlarged smoothly as the launcher does, and the
+places given in window coordinates, which stay in the launcher's own 640 x 480
+pixels, are mapped to the screen's. LEFT and TOP are always the screen's; the
+strip's width is printed in the launcher's pixels.
 """
+import math
+import os
 import sys
 
 from PIL import Image, ImageChops, ImageStat
@@ -36,9 +44,25 @@ SAME_MEAN = 2.5
 CLEAR_MARGIN = 12.0
 
 
+SCALE = float(os.environ.get("E2E_DESKTOP_SCALE") or 1)
+
+
+def dev(logical):
+    """A logical edge in screen pixels, rounded as the launcher rounds it."""
+    return int(math.floor(logical * SCALE + 0.5))
+
+
 def load(path):
     with Image.open(path) as img:
         return img.convert("RGB")
+
+
+def load_art(path):
+    """A picture of the launcher's at the desktop's scale."""
+    art = load(path)
+    if SCALE == 1:
+        return art
+    return art.resize((dev(art.width), dev(art.height)), Image.BILINEAR)
 
 
 def mean_diff(a, b):
@@ -55,13 +79,17 @@ def parse_rect(text):
     return (x, y, x + w, y + h)
 
 
+def parse_logical_rect(text):
+    return tuple(dev(v) for v in parse_rect(text))
+
+
 def fail(message):
     sys.stderr.write(f"screen_pixels: {message}\n")
     return 1
 
 
 def cmd_window(shot, art, left, top, root, *skips):
-    shot, art = load(shot), load(art)
+    shot, art = load(shot), load_art(art)
     left, top, root = int(left), int(top), parse_rgb(root)
     w, h = art.size
     if left < 1 or top < 1 or left + w + 1 > shot.width or top + h + 1 > shot.height:
@@ -69,7 +97,7 @@ def cmd_window(shot, art, left, top, root, *skips):
     crop = shot.crop((left, top, left + w, top + h))
     expected = art.copy()
     # the skipped parts compare equal
-    for rect in map(parse_rect, skips):
+    for rect in map(parse_logical_rect, skips):
         expected.paste(crop.crop(rect), rect[:2])
     diff = mean_diff(crop, expected)
     # the picture's edge must be there too, not only its inside
@@ -98,15 +126,18 @@ def cmd_window(shot, art, left, top, root, *skips):
 
 
 def cmd_strip(shot, background, strip, left, top, sx, sy):
-    shot, background, strip = load(shot), load(background), load(strip)
+    shot, background = load(shot), load_art(background)
+    sw = load(strip).width
+    strip = load_art(strip)
     left, top, sx, sy = int(left), int(top), int(sx), int(sy)
-    sw, sh = strip.size
+    sh = strip.height
     kinds = []
+    # column by column of the launcher's pixels, each as wide as the scale makes it
     for c in range(sw):
-        box = (left + sx + c, top + sy, left + sx + c + 1, top + sy + sh)
-        got = shot.crop(box)
-        d_strip = mean_diff(got, strip.crop((c, 0, c + 1, sh)))
-        d_back = mean_diff(got, background.crop((sx + c, sy, sx + c + 1, sy + sh)))
+        x0, x1 = dev(sx + c), dev(sx + c + 1)
+        got = shot.crop((left + x0, top + dev(sy), left + x1, top + dev(sy) + sh))
+        d_strip = mean_diff(got, strip.crop((x0 - dev(sx), 0, x1 - dev(sx), sh)))
+        d_back = mean_diff(got, background.crop((x0, dev(sy), x1, dev(sy) + sh)))
         if d_strip <= SAME_MEAN * 2 and d_back >= d_strip + CLEAR_MARGIN:
             kinds.append("S")
         elif d_back <= SAME_MEAN * 2 and d_strip >= d_back + CLEAR_MARGIN:
@@ -128,13 +159,13 @@ def cmd_strip(shot, background, strip, left, top, sx, sy):
 
 
 def cmd_boxes(shot, on, off, left, top, x_on, x_off, y0, dy, count):
-    shot, on, off = load(shot), load(on), load(off)
+    shot, on, off = load(shot), load_art(on), load_art(off)
     left, top, x_on, x_off, y0, dy, count = map(int, (left, top, x_on, x_off, y0, dy, count))
     words = []
     for n in range(count):
-        y = top + y0 + dy * n
-        at_on = shot.crop((left + x_on, y, left + x_on + on.width, y + on.height))
-        at_off = shot.crop((left + x_off, y, left + x_off + off.width, y + off.height))
+        y = top + dev(y0 + dy * n)
+        at_on = shot.crop((left + dev(x_on), y, left + dev(x_on) + on.width, y + on.height))
+        at_off = shot.crop((left + dev(x_off), y, left + dev(x_off) + off.width, y + off.height))
         d_on = mean_diff(at_on, on)
         d_off = mean_diff(at_off, off)
         if d_on <= SAME_MEAN * 2 and d_off >= d_on + CLEAR_MARGIN:

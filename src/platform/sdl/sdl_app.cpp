@@ -346,8 +346,9 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
         SDL_SetWindowPosition(window->window, x, y);
     } else {
         const TForm& form = *window->form;
-        window->window = SDL_CreateWindow(form.Caption().c_str(), x, y, scale.ToDevice(form.ClientWidth()),
-                                          scale.ToDevice(form.ClientHeight()), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        window->window =
+            SDL_CreateWindow(form.Caption().c_str(), x, y, scale.ToDevice(form.ClientWidth()),
+                             scale.ToDevice(form.ClientHeight()), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (!window->window) Fatal("cannot create a window");
         sdl::SetLauncherIcon(window->window);
     }

@@ -83,8 +83,7 @@ void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder orde
     std::vector<std::uint8_t>().swap(jpeg_);  // its memory too, not just its size
 }
 
-void TPicture::DecodeScaledInto(std::uint8_t* rows, std::size_t stride, ByteOrder order, int width,
-                                int height) const {
+void TPicture::DecodeScaledInto(std::uint8_t* rows, std::size_t stride, ByteOrder order, int width, int height) const {
     if (width == width_ && height == height_) return DecodeInto(rows, stride, order);
     const std::size_t ownStride = static_cast<std::size_t>(width_) * 3;
     std::vector<std::uint8_t> own(ownStride * static_cast<std::size_t>(height_));

@@ -51,7 +51,8 @@ std::optional<double> DesktopRatio(HWND window) {
 SIZE MonitorSize(const RECT& area) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (HMONITOR monitor = MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY); monitor && GetMonitorInfoW(monitor, &info)) {
+    if (HMONITOR monitor = MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY);
+        monitor && GetMonitorInfoW(monitor, &info)) {
         return {info.rcMonitor.right - info.rcMonitor.left, info.rcMonitor.bottom - info.rcMonitor.top};
     }
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

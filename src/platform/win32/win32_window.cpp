@@ -304,7 +304,8 @@ TMouseButton ButtonOf(UINT message) {
 
 // The window's frame for a client area of the form's size at the window's scale.
 RECT FrameFor(const backend::NativeWindow& window) {
-    RECT frame{0, 0, window.scale.ToDevice(window.form->ClientWidth()), window.scale.ToDevice(window.form->ClientHeight())};
+    RECT frame{0, 0, window.scale.ToDevice(window.form->ClientWidth()),
+               window.scale.ToDevice(window.form->ClientHeight())};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     return frame;
 }
@@ -379,9 +380,7 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
             form.MouseCaptureLost(window->scale.ToLogical(pointer.x), window->scale.ToLogical(pointer.y));
         }
         return 0;
-    case WM_DPICHANGED:
-        MoveToDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        return 0;
+    case WM_DPICHANGED: MoveToDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
     case WM_EXITMENULOOP:
