@@ -319,3 +319,47 @@ scenario_a_refused_x_request_is_reported_once() {
     check "saves" 1 "$(grep -c '^save ' "$LAUNCHER_TRACE")"
     check "refusals reported" 1 "$(grep -c '^zembra: the X server refused a request: ' "$LAUNCHER_LOG")"
 }
+
+# At 200 % (Xft.dpi 192 on this desktop) the captions are drawn from the font
+# at twice its size, not stretched from a small picture: the glyphs' soft rims
+# stay one pixel wide, so they are no softer than at 1, where a stretched
+# bitmap would be clearly softer. The launcher's own VARNHOLT_SCALE=1, which
+# wins over Xft.dpi, gives the picture at 1 on the same desktop.
+scenario_captions_at_200_percent_are_drawn_from_the_font() {
+    local dir scale opts shot soft1 soft2 stretched row box
+    local -A shots=() places=()
+    [[ ${E2E_DESKTOP_SCALE:-1} == 2 ]] || die "this scenario needs E2E_DESKTOP_SCALE=2"
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    for scale in 1 2; do
+        export VARNHOLT_SCALE=$scale
+        game_files_init
+        drv_start_launcher "$dir" "$dir"
+        unset VARNHOLT_SCALE
+        opts=$(open_options_screen) || die "at $scale: no options screen"
+        places[$scale]=$(window_origin "$opts")
+        shot=$E2E_TMP/options-at-$scale.png
+        # shellcheck disable=SC2086  # the window's X and Y
+        drawn() { screenshot "$shot" && [[ $(E2E_DESKTOP_SCALE=$scale option_boxes "$shot" ${places[$scale]}) == "$1" ]]; }
+        e2e_poll 3 drawn "off off off off off off off off off" || die "at $scale: the options screen did not show"
+        shots[$scale]=$shot
+        keep_picture "$shot"
+        press_key "$opts" Escape && press_key "$(wait_window "$MAIN_TITLE" 5)" Escape ||
+            die "at $scale: could not leave with Escape"
+        drv_wait_launcher_end 5 || die "at $scale: the launcher did not end within 5 s of Escape"
+    done
+    check "at 1 the options screen is 640 x 480, centred" "$(((SCREEN_W - 640) / 2)) $(((SCREEN_H - 480) / 2))" \
+        "${places[1]}"
+    for row in 2 5 8; do
+        box=$(options_caption_boxes | awk -v name="row$row" '$1 == name { print $2 "," $3 "," $4 "," $5 }')
+        # shellcheck disable=SC2086  # the windows' X and Y
+        read -r soft1 soft2 stretched < <(/usr/bin/python3 "$TESTS_E2E/caption_sharpness.py" \
+            "$ASSETS/options_background.jpg" 2 "${shots[1]}" ${places[1]} "${shots[2]}" ${places[2]} "$box") ||
+            die "could not measure row $row"
+        say "row $row: softness $soft1 at 1, $soft2 at 2, $stretched stretched"
+        check "row $row at 2 no softer than at 1 ($soft2 against $soft1)" yes \
+            "$(awk -v a="$soft2" -v b="$soft1" 'BEGIN { print (a <= b ? "yes" : "no") }')"
+        check "row $row stretched would be softer than at 1 ($stretched against $soft1)" yes \
+            "$(awk -v a="$stretched" -v b="$soft1" 'BEGIN { print (a > b * 1.2 ? "yes" : "no") }')"
+    done
+}
