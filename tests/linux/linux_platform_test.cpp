@@ -28,6 +28,7 @@
 #include "platform/unix/letter_case.h"
 #include "platform/unix/game_fonts.h"
 #include "platform/sdl/sdl_fonts.h"
+#include "platform/x11/desktop_scale.h"
 
 namespace fs = std::filesystem;
 
@@ -544,6 +545,37 @@ TEST(GameFonts, TheGamesFontconfigFileIncludesTheOneInForceAndAddsTheFolders) {
         for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
         EXPECT_LT(text.find("<include>"), text.find("<dir>")) << "the configuration in force comes first";
     }
+}
+
+// The desktop's scale from the environment, with no X server to ask for Xft.dpi (the
+// end-to-end tests set Xft.dpi on a real one): the launcher's own variable first, then
+// GTK's; one that holds no number counts as 1.
+TEST(DesktopScale, TheLaunchersOwnVariableWinsThenGtksAndNonsenseCountsAsOne) {
+    const struct {
+        const char* own;
+        const char* gtk;
+        std::optional<double> ratio;
+    } cases[] = {
+        {nullptr, nullptr, std::nullopt},
+        {"2", nullptr, 2.0},
+        {"1.5", "2", 1.5},
+        {nullptr, "2", 2.0},
+        {"big", "2", 1.0},
+        {nullptr, "x", 1.0},
+        {"", nullptr, 1.0},
+        {"1", "3", 1.0},
+    };
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    unsetenv("DISPLAY");
+    for (const auto& c : cases) {
+        c.own ? setenv(x11::ScaleOverride, c.own, 1) : unsetenv(x11::ScaleOverride);
+        c.gtk ? setenv("GDK_SCALE", c.gtk, 1) : unsetenv("GDK_SCALE");
+        EXPECT_EQ(x11::DesktopRatio(), c.ratio) << (c.own ? c.own : "(unset)") << ", " << (c.gtk ? c.gtk : "(unset)");
+    }
+    unsetenv(x11::ScaleOverride);
+    unsetenv("GDK_SCALE");
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 }  // namespace
