@@ -344,8 +344,8 @@ scenario_captions_at_200_percent_are_drawn_from_the_font() {
         e2e_poll 3 drawn "off off off off off off off off off" || die "at $scale: the options screen did not show"
         shots[$scale]=$shot
         keep_picture "$shot"
-        press_key "$opts" Escape && press_key "$(wait_window "$MAIN_TITLE" 5)" Escape ||
-            die "at $scale: could not leave with Escape"
+        press_key "$opts" Escape || die "at $scale: could not press Escape on the options screen"
+        press_key "$(wait_window "$MAIN_TITLE" 5)" Escape || die "at $scale: could not press Escape on the splash"
         drv_wait_launcher_end 5 || die "at $scale: the launcher did not end within 5 s of Escape"
     done
     check "at 1 the options screen is 640 x 480, centred" "$(((SCREEN_W - 640) / 2)) $(((SCREEN_H - 480) / 2))" \
