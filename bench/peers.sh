@@ -1,7 +1,9 @@
 #!/bin/bash
 # The Linux build side by side with its peers, on a virtual desktop (Xvfb, openbox):
 #   the archive's build: the program players get, unpacked from the release archive
-#   (build/packages, made by scripts/package.sh when it is not there), with its lib/
+#   (build/packages, made by scripts/package.sh when it is not there), with its lib/;
+#   again at 200 % (VARNHOLT_SCALE=2, a 1280 x 960 window), beside a bare SDL2 window of
+#   that size
 #   the Debian-linked build (build/linux/zembra, linked against Debian 12's libraries)
 #   a minimal SDL2 window (bench/minimal_sdl_window.c): the limit
 #   the least splash, step by step (bench/minimal_splash.c): the picture, fontconfig, the
@@ -15,7 +17,9 @@
 #   bench/peers.sh [ROUNDS]     default 7; installs the Debian packages it needs
 #                               (as root) and builds what it runs
 # Each figure comes with two ratios: to the minimal SDL2 window, then to the least splash
-# with its strip ticking (minimal_splash_4), the floor these libraries allow.
+# with its strip ticking (minimal_splash_4), the floor these libraries allow; the rows at
+# 200 % to the bare 1280 x 960 window. The desktop is 2048 x 1536, so that the window at
+# 200 % fits it.
 set -euo pipefail
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ROUNDS=${1:-7}
@@ -45,7 +49,13 @@ if [[ ! -f ${archives[0]} ]]; then
 fi
 archive=${archives[0]}
 
+# The two programs at 200 %, each through the same one-line wrapper, which execs it.
+printf '#!/bin/sh\nVARNHOLT_SCALE=2 exec %q\n' "$archive_dir/zembra" >"$OUT/archive_at_200"
+printf '#!/bin/sh\nexec %q 1280 960\n' "$OUT/minimal_sdl_window" >"$OUT/minimal_sdl_window_1280"
+chmod +x "$OUT/archive_at_200" "$OUT/minimal_sdl_window_1280"
+
 trap bench_cleanup EXIT
+export E2E_SCREEN=2048x1536x24
 bench_desktop
 # The launcher in a folder of its own, as a player has it; chocolate-setup keeps its
 # configuration under HOME.
@@ -58,12 +68,12 @@ tar -xzf "$archive" -C "$archive_dir"
 cp "$REPO/assets/main_background.jpg" "$splash_dir/splash.jpg"
 
 names=("archive's build" "Debian-linked build" "minimal SDL2 window" "+ splash picture" "+ fontconfig" "+ label (SDL2_ttf)"
-    "+ strip ticks" "minimal GTK3 window" "minimal Qt5 window" "chocolate-setup")
+    "+ strip ticks" "minimal GTK3 window" "minimal Qt5 window" "chocolate-setup" "archive's at 200 %" "SDL2 window 1280x960")
 commands=("$archive_dir/zembra" "$launcher_dir/zembra" "$OUT/minimal_sdl_window" "$OUT/minimal_splash_1" "$OUT/minimal_splash_2"
     "$OUT/minimal_splash_3" "$OUT/minimal_splash_4" "$OUT/minimal_gtk3_window" "$OUT/minimal_qt5_window"
-    "/usr/games/chocolate-setup")
+    "/usr/games/chocolate-setup" "$OUT/archive_at_200" "$OUT/minimal_sdl_window_1280")
 dirs=("$archive_dir" "$launcher_dir" "$E2E_TMP" "$splash_dir" "$splash_dir" "$splash_dir" "$splash_dir" "$E2E_TMP" "$E2E_TMP"
-    "$E2E_TMP")
+    "$E2E_TMP" "$archive_dir" "$E2E_TMP")
 export HOME=$E2E_TMP/home
 
 stages=()
@@ -77,16 +87,21 @@ bench_by_turns "$ROUNDS"
 index_of() { local i; for i in "${!names[@]}"; do [[ ${names[i]} == "$1" ]] && { echo "$i"; return; }; done; }
 base=$(index_of "minimal SDL2 window")
 floor=$(index_of "+ strip ticks")
+scaled=$(index_of "archive's at 200 %")
+scaled_base=$(index_of "SDL2 window 1280x960")
 printf '\n%s, %s rounds by turns, medians; ratios to the minimal SDL2 window, then to the least splash\n' \
     "$(date -u +%Y-%m-%d)" "$ROUNDS"
 printf '%-22s %22s %26s %26s\n' program "first frame" "peak memory" "CPU in first 2 s"
 for i in "${!names[@]}"; do
     row=()
+    # the rows at 200 % against the bare window of their size (twice: there is no floor)
+    against=$base under=$floor
+    ((i == scaled || i == scaled_base)) && against=$scaled_base under=$scaled_base
     for figures in frame_ms peak_kb cpu_ms; do
         declare -n list=$figures
         value=$(bench_median_of "${list[$i]}")
-        row+=("$value" "$(bench_ratio "$value" "$(bench_median_of "${list[$base]}")")" \
-            "$(bench_ratio "$value" "$(bench_median_of "${list[$floor]}")")")
+        row+=("$value" "$(bench_ratio "$value" "$(bench_median_of "${list[$against]}")")" \
+            "$(bench_ratio "$value" "$(bench_median_of "${list[$under]}")")")
         unset -n list
     done
     printf '%-22s %6s ms %5sx %5sx %8.1f MiB %5sx %5sx %8s ms %5sx %5sx\n' "${names[i]}" \

@@ -1,8 +1,6 @@
 #include "core/display_scale.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 namespace display_scale {
 
@@ -19,14 +17,25 @@ constexpr double Implausible = 16.0;
 std::optional<double> ParseNumber(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    // Fixed notation in the C locale, whatever the system's: no exponent, no sign, no
-    // decimal comma. from_chars also takes "inf" and "nan", which are no scale.
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
+    // Digits with at most one point, in the C locale whatever the system's: no sign, no
+    // exponent, no decimal comma. Read by hand: the library's parser would add tens of
+    // kilobytes to the program for a number this plain.
+    double digitsValue = 0, divisor = 1;
+    bool digits = false, point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            digitsValue = digitsValue * 10 + (c - '0');
+            if (point) divisor *= 10;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
     }
+    // One division at the end: "1.5" is exactly 15 / 10.
+    const double value = digitsValue / divisor;
+    if (!digits || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
