@@ -15,6 +15,11 @@
 # - countdown: from the first frame, and from the first strip tick seen on
 #   the screen, to the game's start (the modification time of the log the
 #   stand-in game writes as it starts), against the nominal length (src/core/countdown.h).
+# - where the start's time goes: TRACE_RUNS (default 3) more starts with wine's
+#   +timestamp,+loaddll,+debugstr channels, which print the marks the exe sends
+#   on its way to the first frame (src/platform/win32/win32_start_marks.cpp):
+#   each mark's median time from the moment wine mapped the exe. Tracing slows
+#   every step a little; the steps' shares are what counts.
 # - peak memory: VmHWM of the launcher's process from /proc (wine's own
 #   libraries included) during the countdown and after an mp3 has played,
 #   with the minimal program's for scale.
@@ -152,6 +157,24 @@ for ((run = 1; run <= RUNS; run++)); do
     unset TESTGAME_LOG TESTGAME_SECONDS
 done
 
+# ---- where the start's time goes ---------------------------------------------
+
+TRACE_RUNS=${TRACE_RUNS:-3}
+: >"$E2E_TMP/marks.ms"
+for ((run = 1; run <= TRACE_RUNS; run++)); do
+    trace=$E2E_TMP/trace-$run.log
+    rm -f "$LAUNCHER/zembra.ini"
+    WINEDEBUG=+timestamp,+loaddll,+debugstr TESTGAME_SECONDS=0 wine "$LAUNCHER/zembra.exe" >/dev/null 2>"$trace" &
+    PROG_PID=$!
+    e2e_poll 10 grep -q 'zembra start: first frame painted' "$trace" || note "trace run $run: no first frame"
+    e2e_stop_pid "$PROG_PID"
+    wait "$PROG_PID" 2>/dev/null
+    # "ORDER MS STEP": the n-th mark, its time from the exe's mapping
+    awk -F: '/loaddll/ && /zembra\.exe/ && !t { t = $1 + 0 }
+        /zembra start: / { step = $0; sub(/.*zembra start: /, "", step); sub(/\\n.*/, "", step)
+                           printf "%d %.0f %s\n", ++n, ($1 + 0 - t) * 1000, step }' "$trace" >>"$E2E_TMP/marks.ms"
+done
+
 MINIMAL_MS=$(bench_median <"$E2E_TMP/minimal.ms")
 LAUNCHER_MS=$(bench_median <"$E2E_TMP/launcher.ms")
 FRAME_TO_GAME=$(bench_median <"$E2E_TMP/frame-to-game.ms")
@@ -274,5 +297,10 @@ printf '%-46s %14s   %s\n' "CPU per minute, game running, mp3 playing" "${CPU_ON
 printf '%-46s %14s   %s\n' "CPU per minute, paplay, same mp3" "${CPU_PLAYER} s" \
     "launcher/paplay $(ratio "$CPU_ON" "$CPU_PLAYER") (aim <= 1.5x)"
 echo
+echo "where the start goes, traced ($TRACE_RUNS runs, medians, ms from wine mapping the exe; tracing slows each step):"
+while read -r order; do
+    step=$(awk -v o="$order" '$1 == o { $1 = $2 = ""; sub(/^  /, ""); print; exit }' "$E2E_TMP/marks.ms")
+    printf '  %6s ms  %s\n' "$(awk -v o="$order" '$1 == o { print $2 }' "$E2E_TMP/marks.ms" | bench_median)" "$step"
+done < <(cut -d' ' -f1 "$E2E_TMP/marks.ms" | sort -nu)
 echo "first frame runs (ms): launcher $(tr '\n' ' ' <"$E2E_TMP/launcher.ms")| minimal $(tr '\n' ' ' <"$E2E_TMP/minimal.ms")"
 echo "first tick to game runs (ms): $(tr '\n' ' ' <"$E2E_TMP/tick-to-game.ms")"

@@ -7,6 +7,7 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/win32/win32_app.cpp
     src/platform/win32/win32_window.cpp
     src/platform/win32/win32_dpi.cpp
+    src/platform/win32/win32_start_marks.cpp
     src/platform/win32/win32_os.cpp
     src/platform/win32/win32_media.cpp
     src/platform/win32/win32_text.cpp

@@ -286,6 +286,7 @@ void ShowAppWindow() {
 namespace backend {
 
 void Initialize(const std::string& title) {
+    win32::StartMark("backend starting");
     win32::State& state = BackendState();
     state.instance = GetModuleHandleW(nullptr);
     state.productName = win32::Widen(title);
@@ -298,21 +299,26 @@ void Initialize(const std::string& title) {
     state.timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
     static const bool endsAtExit = std::atexit(EndTimerPeriod) == 0;
     (void)endsAtExit;
+    win32::StartMark("timer period set");
 
     state.largeIcon = static_cast<HICON>(LoadImageW(state.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     state.smallIcon = static_cast<HICON>(LoadImageW(state.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    win32::StartMark("icons loaded");
 
     state.appWindowClass = win32::RegisterWindowClass(L"App", AppWindowProc);
     state.helperWindowClass = win32::RegisterWindowClass(L"Helper", HelperWindowProc);
 
     win32::RegisterFormClass();
+    win32::StartMark("window classes registered");
 
     CreateAppWindow(state.productName);
+    win32::StartMark("application window made");
     state.helperWindow = CreateWindowExW(0, state.helperWindowClass.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                          state.instance, nullptr);
     if (!state.helperWindow) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
+    win32::StartMark("backend ready (helper window made)");
 }
 
 void Shutdown() {

@@ -106,7 +106,8 @@ void LeaveForeignModalLoop();
 // Enters or leaves one for the window system's menu and move/size loop messages.
 void TrackForeignModalLoop(UINT message);
 
-// Shows the owner window if it is not shown yet; called before a form appears.
+// Shows the owner window, and so the taskbar's button, if it is not shown yet; called once
+// a form is on screen.
 void ShowAppWindow();
 
 // The form window shown last that is still visible, or null.
@@ -120,6 +121,10 @@ std::optional<double> RatioOfDpi(UINT dpi);
 SIZE MonitorSize(const RECT& area);
 // The scale of the form's window at this ratio on the monitor of the area.
 double ChooseScale(std::optional<double> ratio, const TForm& form, const RECT& area);
+
+// Marks of the start up to the first frame (win32_start_marks.cpp), for bench/win32.sh.
+void StartMark(const char* step);
+void FirstFrameDone();
 
 // Registers the form window class; called once from Initialize.
 void RegisterFormClass();

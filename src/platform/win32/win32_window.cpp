@@ -4,8 +4,9 @@
 //   InvalidateNativeWindow, SetMouseCapture
 // os.h: none
 //
-// Implemented here: one borderless WS_POPUP window per form, owned by the application
-// window (so it has no taskbar button of its own), with the form's caption as its text.
+// Implemented here: one borderless WS_POPUP window per form, made when the form is first
+// shown, owned by the application window (so it has no taskbar button of its own), with
+// the form's caption as its text.
 // Every paint goes through a back buffer the size of the client area and reaches the
 // screen in one BitBlt; pictures become 24-bit DIB sections once, cached on the picture;
 // text is drawn with the wide-character API from UTF-8, so Cyrillic shows whatever the
@@ -64,6 +65,7 @@ HFONT FontFor(const TFont& font, int averageWidth = 0) {
                                averageWidth ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     fonts.emplace(key, handle);
+    win32::StartMark("a font made");
     return handle;
 }
 
@@ -135,6 +137,7 @@ HBITMAP BitmapFor(const TPicture& picture, const PixelScale& scale) {
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
     picture.DecodeScaledInto(static_cast<std::uint8_t*>(bits), stride, TPicture::ByteOrder::Bgr, width, height);
     GdiFlush();
+    win32::StartMark("a picture decoded");
     picture.NativeCache = std::shared_ptr<void>(owned.release(), FreePictureBitmap);
     return bitmap;
 }
@@ -192,6 +195,7 @@ public:
         format |= alignment == TAlignment::taCenter ? DT_CENTER : DT_LEFT;
         format |= verticallyCentred ? DT_VCENTER : DT_TOP;
         DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &rect, format);
+        win32::StartMark("a caption drawn");
     }
 
 private:
@@ -257,6 +261,7 @@ bool EnsureBuffer(backend::NativeWindow* window, HDC screenDc, int width, int he
 // the rest from earlier paints; a countdown tick repaints a few columns of the strip.
 void Paint(backend::NativeWindow* window) {
     PAINTSTRUCT paint;
+    win32::StartMark("first paint");
     HDC dc = BeginPaint(window->hwnd, &paint);
     const PixelScale& scale = window->scale;
     const TRect whole{0, 0, window->form->ClientWidth(), window->form->ClientHeight()};
@@ -286,6 +291,7 @@ void Paint(backend::NativeWindow* window) {
                asked.left, asked.top, SRCCOPY);
     }
     EndPaint(window->hwnd, &paint);
+    win32::FirstFrameDone();
 }
 
 // --- Input ---
@@ -320,6 +326,30 @@ void MoveToDpi(backend::NativeWindow* window, UINT dpi, const RECT& suggested) {
     SetWindowPos(window->hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window->hwnd, nullptr, FALSE);
+}
+
+// The form's window, hidden, owned by the application window (so it has no taskbar button
+// of its own), at the monitor's scale.
+void MakeWindow(backend::NativeWindow* window) {
+    win32::State& state = BackendState();
+    const TForm& form = *window->form;
+    const RECT frame = FrameFor(*window);
+    std::wstring caption = win32::Widen(form.Caption());
+    HWND hwnd =
+        CreateWindowExW(0, state.formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
+                        frame.bottom - frame.top, state.appWindow, nullptr, state.instance, window);
+    if (!hwnd) win32::FatalError("Unable to create a window: " + win32::SystemErrorText(GetLastError()));
+    const RECT primary{0, 0, 1, 1};
+    const double monitorScale = win32::ChooseScale(win32::DesktopRatio(hwnd), form, primary);
+    if (monitorScale != window->scale.Factor()) {
+        window->scale = PixelScale(monitorScale);
+        const RECT resized = FrameFor(*window);
+        SetWindowPos(hwnd, nullptr, 0, 0, resized.right - resized.left, resized.bottom - resized.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.largeIcon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon));
+    win32::StartMark("a form's window made");
 }
 
 bool IsAltF4(WPARAM key, LPARAM flags) { return key == VK_F4 && (HIWORD(flags) & KF_ALTDOWN) != 0; }
@@ -416,48 +446,33 @@ HWND LastActiveFormWindow() {
 
 namespace backend {
 
+// The window itself is made when its form is first shown: a screen that is never shown
+// costs no window, and the splash's first frame does not wait for the options screen's.
 NativeWindow* CreateNativeWindow(TForm& form) {
-    win32::State& state = BackendState();
-    NativeWindow* window = state.windows.Add(form);
-    // Made on the primary monitor, where the form is centred, at the system's scale; the
-    // monitor's own, once the window is there to ask, follows below.
+    NativeWindow* window = BackendState().windows.Add(form);
+    // On the primary monitor, where the form is centred, at the system's scale; the
+    // monitor's own, once the window is there to ask, follows in MakeWindow.
     const RECT primary{0, 0, 1, 1};
     window->scale = PixelScale(win32::ChooseScale(win32::DesktopRatio(nullptr), form, primary));
-    const RECT frame = FrameFor(*window);
-    std::wstring caption = win32::Widen(form.Caption());
-    HWND hwnd =
-        CreateWindowExW(0, state.formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
-                        frame.bottom - frame.top, state.appWindow, nullptr, state.instance, window);
-    if (!hwnd) {
-        DWORD error = GetLastError();
-        state.windows.Remove(window);
-        win32::FatalError("Unable to create a window: " + win32::SystemErrorText(error));
-    }
-    const double monitorScale = win32::ChooseScale(win32::DesktopRatio(hwnd), form, primary);
-    if (monitorScale != window->scale.Factor()) {
-        window->scale = PixelScale(monitorScale);
-        const RECT resized = FrameFor(*window);
-        SetWindowPos(hwnd, nullptr, 0, 0, resized.right - resized.left, resized.bottom - resized.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.largeIcon));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon));
     return window;
 }
 
 void DestroyNativeWindow(NativeWindow* window) {
     if (!window) return;
     BackendState().windows.MarkHidden(window);  // no longer a candidate for the active form
-    // From here on the window's messages no longer reach the form.
-    SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
-    if (GetCapture() == window->hwnd) ReleaseCapture();
-    DestroyWindow(window->hwnd);
+    if (window->hwnd) {
+        // From here on the window's messages no longer reach the form.
+        SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
+        if (GetCapture() == window->hwnd) ReleaseCapture();
+        DestroyWindow(window->hwnd);
+    }
     FreeBuffer(window);
     BackendState().windows.Remove(window);
 }
 
 void ShowNativeWindow(NativeWindow* window, int left, int top) {
-    win32::ShowAppWindow();
+    win32::StartMark("showing a form");
+    if (!window->hwnd) MakeWindow(window);
     BackendState().windows.MarkShown(window);
     SetWindowPos(window->hwnd, HWND_TOP, window->scale.ToDevice(left), window->scale.ToDevice(top), 0, 0,
                  SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -465,15 +480,19 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
     SetForegroundWindow(window->hwnd);
     SetActiveWindow(window->hwnd);
     SetFocus(window->hwnd);
+    win32::StartMark("shown and focused");
     UpdateWindow(window->hwnd);
+    // The taskbar's button after the first frame, which need not wait for it.
+    win32::ShowAppWindow();
 }
 
 void HideNativeWindow(NativeWindow* window) {
     BackendState().windows.MarkHidden(window);
-    ShowWindow(window->hwnd, SW_HIDE);
+    if (window->hwnd) ShowWindow(window->hwnd, SW_HIDE);
 }
 
 void InvalidateNativeWindow(NativeWindow* window, const TRect& area) {
+    if (!window->hwnd) return;  // not shown yet: its first show paints it whole
     const TRect device = window->scale.ToDevice(area);
     const RECT rect{device.Left, device.Top, device.Left + device.Width, device.Top + device.Height};
     InvalidateRect(window->hwnd, &rect, FALSE);
@@ -481,6 +500,7 @@ void InvalidateNativeWindow(NativeWindow* window, const TRect& area) {
 
 void SetMouseCapture(NativeWindow* window, bool captured) {
     window->releasePending = false;
+    if (!window->hwnd) return;
     // The toolkit has given the capture up already: the WM_CAPTURECHANGED this causes is no loss.
     if (captured) {
         SetCapture(window->hwnd);
