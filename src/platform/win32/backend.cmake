@@ -11,10 +11,14 @@ target_sources(zembra_toolkit PRIVATE
     src/platform/win32/win32_os.cpp
     src/platform/win32/win32_media.cpp
     src/platform/win32/win32_text.cpp
+    src/platform/win32/win32_winmm.cpp
 )
 # Windows headers only in the backend's own files: toolkit.h and os.h stay portable.
 target_compile_definitions(zembra_toolkit PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-target_link_libraries(zembra_toolkit PUBLIC winmm gdi32 user32 kernel32)
+# winmm.dll (the timer's precision, the media player) is loaded when first called, after
+# the first frame (win32_winmm.cpp): imported at start, it and the DLLs it brings cost
+# about 5 ms under wine before main.
+target_link_libraries(zembra_toolkit PUBLIC gdi32 user32 kernel32)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Small: unused code dropped, symbols stripped, no runtime DLLs.

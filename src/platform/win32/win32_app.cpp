@@ -24,7 +24,8 @@
 //    time after (TApplication::EndSession).
 // Not implemented: timers or windows on any thread but the UI thread.
 // Depends on user32 (windows, messages, MessageBoxW), kernel32 (threads, events, the
-// performance counter) and winmm (timeBeginPeriod).
+// performance counter) and winmm (timeBeginPeriod, loaded at the first call:
+// win32_winmm.h).
 
 #include <algorithm>
 #include <cstdio>
@@ -34,8 +35,7 @@
 
 #include "platform/toolkit/timer_queue.h"
 #include "platform/win32/win32_backend.h"
-
-#include <mmsystem.h>
+#include "platform/win32/win32_winmm.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ void EndTimerPeriod() {
     win32::State& state = BackendState();
     if (!state.timerPeriodSet) return;
     state.timerPeriodSet = false;
-    timeEndPeriod(1);
+    win32::TimeEndPeriod(1);
 }
 
 void DestroyWindowOrReport(HWND& window, const char* what) {
@@ -281,6 +281,16 @@ void ShowAppWindow() {
     ShowWindow(state.appWindow, SW_SHOWNA);
 }
 
+void BeginPreciseTimer() {
+    State& state = GetState();
+    if (state.timerPeriodSet) return;
+    // Undone by Shutdown, or when the process ends (the program never shuts the backend
+    // down). Once per process: the handler outlives any one start of the backend.
+    state.timerPeriodSet = win32::TimeBeginPeriod(1) == TIMERR_NOERROR;
+    static const bool endsAtExit = std::atexit(EndTimerPeriod) == 0;
+    (void)endsAtExit;
+}
+
 }  // namespace win32
 
 namespace backend {
@@ -293,13 +303,6 @@ void Initialize(const std::string& title) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     state.frequency = frequency.QuadPart;
-    // Precise waits for the ticks; undone by Shutdown, or when the process ends (the
-    // program never shuts the backend down). Once per process: the handler outlives any
-    // one start of the backend.
-    state.timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
-    static const bool endsAtExit = std::atexit(EndTimerPeriod) == 0;
-    (void)endsAtExit;
-    win32::StartMark("timer period set");
 
     state.largeIcon = static_cast<HICON>(LoadImageW(state.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));

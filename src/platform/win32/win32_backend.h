@@ -110,6 +110,10 @@ void TrackForeignModalLoop(UINT message);
 // a form is on screen.
 void ShowAppWindow();
 
+// Precise waits for the ticks (timeBeginPeriod), from the first frame on: winmm.dll, which
+// is loaded when first called, need not delay it. Later calls do nothing.
+void BeginPreciseTimer();
+
 // The form window shown last that is still visible, or null.
 HWND LastActiveFormWindow();
 

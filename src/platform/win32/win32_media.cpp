@@ -23,19 +23,19 @@
 // The length in milliseconds is asked for in that format and the device's own format put
 // back: the sequencer may count a MIDI file in song pointer units by default.
 // Not implemented: recording, tracks, time formats other than the device's default.
-// Depends on winmm (MCI) and user32 (the notification windows).
+// Depends on winmm (MCI, loaded at the first call: win32_winmm.h) and user32 (the
+// notification windows).
 
 #include <deque>
 
 #include "platform/win32/win32_backend.h"
-
-#include <mmsystem.h>
+#include "platform/win32/win32_winmm.h"
 
 namespace {
 
 std::string MciErrorText(MCIERROR error) {
     wchar_t text[MAXERRORLENGTH] = {};
-    if (!mciGetErrorStringW(error, text, MAXERRORLENGTH) || text[0] == L'\0') return "Unknown error code";
+    if (!win32::MciGetErrorString(error, text, MAXERRORLENGTH) || text[0] == L'\0') return "Unknown error code";
     return win32::Narrow(text);
 }
 
@@ -65,7 +65,7 @@ MCIERROR TryOpen(const std::wstring& element, MCIDEVICEID& id) {
     MCI_OPEN_PARMSW parameters{};
     parameters.lpstrElementName = element.c_str();
     MCIERROR error =
-        mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        win32::MciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
     if (error == 0) id = parameters.wDeviceID;
     return error;
 }
@@ -90,7 +90,7 @@ MCIDEVICEID OpenElement(std::wstring& element) {
 
 void CloseElement(MCIDEVICEID id) {
     MCI_GENERIC_PARMS parameters{};
-    mciSendCommandW(id, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    win32::MciSendCommand(id, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
 }
 
 class MciDevice : public backend::MediaDevice {
@@ -112,10 +112,11 @@ public:
         // MCI needs a parameter block even for the start.
         MCI_SEEK_PARMS parameters{};
         if (position == 0) {
-            mciSendCommandW(id_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+            win32::MciSendCommand(id_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT,
+                                  reinterpret_cast<DWORD_PTR>(&parameters));
         } else {
             parameters.dwTo = position;
-            mciSendCommandW(id_, MCI_SEEK, MCI_TO | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+            win32::MciSendCommand(id_, MCI_SEEK, MCI_TO | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
         }
     }
 
@@ -124,7 +125,7 @@ public:
         pending_.push_back(std::move(done));
         MCI_PLAY_PARMS parameters{};
         parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
-        if (mciSendCommandW(id_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters)) != 0) {
+        if (win32::MciSendCommand(id_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters)) != 0) {
             PostMessageW(window_, MM_MCINOTIFY, MCI_NOTIFY_FAILURE, static_cast<LPARAM>(id_));
         }
     }
@@ -132,7 +133,7 @@ public:
     void Stop() override {
         if (id_ == 0) return;
         MCI_GENERIC_PARMS parameters{};
-        mciSendCommandW(id_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        win32::MciSendCommand(id_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
         // Closing aborts a play still waiting for its end; its notification still comes.
         CloseElement(id_);
         id_ = 0;
@@ -172,8 +173,8 @@ private:
     void SetTimeFormat(DWORD format) {
         MCI_SET_PARMS parameters{};
         parameters.dwTimeFormat = format;
-        MCIERROR error =
-            mciSendCommandW(id_, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        MCIERROR error = win32::MciSendCommand(id_, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT,
+                                               reinterpret_cast<DWORD_PTR>(&parameters));
         if (error != 0) throw EMCIDeviceError(MciErrorText(error));
     }
 
@@ -181,8 +182,8 @@ private:
         Reopen();
         MCI_STATUS_PARMS parameters{};
         parameters.dwItem = item;
-        MCIERROR error =
-            mciSendCommandW(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+        MCIERROR error = win32::MciSendCommand(id_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+                                               reinterpret_cast<DWORD_PTR>(&parameters));
         if (error != 0) throw EMCIDeviceError(MciErrorText(error));
         return static_cast<std::uint32_t>(parameters.dwReturn);
     }

@@ -482,8 +482,10 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
     SetFocus(window->hwnd);
     win32::StartMark("shown and focused");
     UpdateWindow(window->hwnd);
-    // The taskbar's button after the first frame, which need not wait for it.
+    // After the first frame, which need not wait for them: the taskbar's button, and the
+    // ticks' precision, due 50 ms from now.
     win32::ShowAppWindow();
+    win32::BeginPreciseTimer();
 }
 
 void HideNativeWindow(NativeWindow* window) {
