@@ -16,8 +16,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "minimal_sdl_window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window *window =
-        SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_BORDERLESS);
+    SDL_Window *window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_BORDERLESS);
     SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : NULL;
     if (surface == NULL) {
         fprintf(stderr, "minimal_sdl_window: %s\n", SDL_GetError());
