@@ -49,11 +49,6 @@ if [[ ! -f ${archives[0]} ]]; then
 fi
 archive=${archives[0]}
 
-# The two programs at 200 %, each through the same one-line wrapper, which execs it.
-printf '#!/bin/sh\nVARNHOLT_SCALE=2 exec %q\n' "$archive_dir/zembra" >"$OUT/archive_at_200"
-printf '#!/bin/sh\nexec %q 1280 960\n' "$OUT/minimal_sdl_window" >"$OUT/minimal_sdl_window_1280"
-chmod +x "$OUT/archive_at_200" "$OUT/minimal_sdl_window_1280"
-
 trap bench_cleanup EXIT
 export E2E_SCREEN=2048x1536x24
 bench_desktop
@@ -66,6 +61,11 @@ mkdir -p "$launcher_dir" "$archive_dir" "$E2E_TMP/home" "$splash_dir"
 cp "$REPO/build/linux/zembra" "$launcher_dir/zembra"
 tar -xzf "$archive" -C "$archive_dir"
 cp "$REPO/assets/main_background.jpg" "$splash_dir/splash.jpg"
+# The two programs at 200 %, each through the same one-line wrapper, which execs it.
+printf '#!/bin/sh\nVARNHOLT_SCALE=2 exec %q\n' "$archive_dir/zembra" >"$OUT/archive_at_200"
+printf '#!/bin/sh\nexec %q 1280 960\n' "$OUT/minimal_sdl_window" >"$OUT/minimal_sdl_window_1280"
+chmod +x "$OUT/archive_at_200" "$OUT/minimal_sdl_window_1280"
+
 
 names=("archive's build" "Debian-linked build" "minimal SDL2 window" "+ splash picture" "+ fontconfig" "+ label (SDL2_ttf)"
     "+ strip ticks" "minimal GTK3 window" "minimal Qt5 window" "chocolate-setup" "archive's at 200 %" "SDL2 window 1280x960")

@@ -117,6 +117,45 @@ TEST(Picture, DecodesStraightIntoAPlatformsRowsInItsByteOrder) {
     }
 }
 
+// Enlarged for a window's scale: the size asked for exactly (also one that is no whole
+// multiple: 115 x 1.75 is 201.25), each quadrant's colour in its place, and a soft edge
+// between them, not the hard steps of a stretch by whole pixels.
+TEST(Picture, DecodesEnlargedToTheSizeAskedForWithSoftEdges) {
+    const struct {
+        int width, height, toWidth, toHeight;
+    } cases[] = {{48, 32, 96, 64}, {48, 32, 72, 48}, {48, 32, 144, 96}, {115, 32, 201, 56}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> jpeg = EncodeQuadrants(c.width, c.height);
+        std::shared_ptr<TPicture> picture = TPicture::FromJpeg(jpeg.data(), jpeg.size());
+        const std::size_t stride = static_cast<std::size_t>(c.toWidth) * 3 + 1;  // padded
+        const std::uint8_t untouched = 0xA5;
+        std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(c.toHeight), untouched);
+        picture->DecodeScaledInto(rows.data(), stride, TPicture::ByteOrder::Rgb, c.toWidth, c.toHeight);
+        const std::string what = std::to_string(c.toWidth) + " x " + std::to_string(c.toHeight);
+        auto red = [&](int x, int y) {
+            return rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
+        };
+        for (int y : {c.toHeight / 4, c.toHeight * 3 / 4}) {
+            for (int x : {c.toWidth / 4, c.toWidth * 3 / 4}) {
+                EXPECT_NEAR(red(x, y), QuadrantColour(x, y, c.toWidth, c.toHeight).r, 8)
+                    << what << " at " << x << "," << y;
+            }
+            EXPECT_EQ(rows[static_cast<std::size_t>(y) * stride + stride - 1], untouched) << what << ": padding";
+        }
+        // Along the upper half, red turns to green over more than one pixel, each a step
+        // further: a stretch by whole pixels would repeat each one.
+        std::vector<int> edge;
+        for (int x = 0; x < c.toWidth; ++x) {
+            const int value = red(x, c.toHeight / 4);
+            if (value > 40 && value < 215) edge.push_back(value);
+        }
+        EXPECT_GE(edge.size(), 2u) << what << ": a hard edge";
+        EXPECT_LE(edge.size(), static_cast<std::size_t>(c.toWidth / 4)) << what << ": blurred far from the edge";
+        for (std::size_t i = 1; i < edge.size(); ++i) EXPECT_LT(edge[i], edge[i - 1]) << what << ": a repeated pixel";
+        EXPECT_FALSE(picture->Decodable()) << what;
+    }
+}
+
 TEST(Picture, DataThatIsNoJpegIsRefusedWhenThePictureIsMade) {
     const std::vector<std::uint8_t> jpeg = EncodeQuadrants(16, 16);
     const std::string text = "not a picture";
