@@ -64,13 +64,18 @@ std::shared_ptr<TPicture> TPicture::FromResource(const std::string& name) {
     return FromJpegBytes(backend::LoadResourceData(name));
 }
 
-void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const {
+// Decodes the rows in order, handing each to arrived, where it stays until two rows
+// later: arrived may write it straight into a platform's rows or keep it in a ring.
+template <class RowPlace, class Arrived>
+void TPicture::Decode(ByteOrder order, RowPlace rowPlace, Arrived arrived) const {
     try {
         // libjpeg-turbo writes either byte order itself: no pass over the pixels after.
         WithDecoder(jpeg_, order == ByteOrder::Bgr ? JCS_EXT_BGR : JCS_RGB, [&](jpeg_decompress_struct& info) {
             while (info.output_scanline < info.output_height) {
-                JSAMPROW row = rows + static_cast<std::size_t>(info.output_scanline) * stride;
+                const int number = static_cast<int>(info.output_scanline);
+                JSAMPROW row = rowPlace(number);
                 jpeg_read_scanlines(&info, &row, 1);
+                arrived(number, row);
             }
             jpeg_finish_decompress(&info);
         });
@@ -83,10 +88,18 @@ void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder orde
     std::vector<std::uint8_t>().swap(jpeg_);  // its memory too, not just its size
 }
 
+void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const {
+    Decode(
+        order, [&](int row) { return rows + static_cast<std::size_t>(row) * stride; }, [](int, std::uint8_t*) {});
+}
+
 void TPicture::DecodeScaledInto(std::uint8_t* rows, std::size_t stride, ByteOrder order, int width, int height) const {
     if (width == width_ && height == height_) return DecodeInto(rows, stride, order);
+    // Made before decoding starts: a decoding error jumps back past nothing that owns memory.
+    BilinearRows scaler(width_, height_, {rows, stride, width, height});
     const std::size_t ownStride = static_cast<std::size_t>(width_) * 3;
-    std::vector<std::uint8_t> own(ownStride * static_cast<std::size_t>(height_));
-    DecodeInto(own.data(), ownStride, order);
-    ScaleBilinear({own.data(), ownStride, width_, height_}, {rows, stride, width, height});
+    std::vector<std::uint8_t> lastTwo(2 * ownStride);
+    Decode(
+        order, [&](int row) { return lastTwo.data() + static_cast<std::size_t>(row % 2) * ownStride; },
+        [&](int row, std::uint8_t* pixels) { scaler.Arrived(row, pixels); });
 }

@@ -1,22 +1,16 @@
 #include "platform/toolkit/smooth_scale.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr int FractionBits = 8;
 constexpr int One = 1 << FractionBits;
 
-// Where each target pixel's centre falls among the source pixels: the left (or upper) one
-// and the weight of the next, in 1/256.
-struct Tap {
-    int first;
-    int weight;
-};
+}  // namespace
 
-std::vector<Tap> Taps(int sourceSize, int targetSize) {
-    std::vector<Tap> taps(static_cast<std::size_t>(targetSize));
+std::vector<BilinearRows::Tap> BilinearRows::Taps(int sourceSize, int targetSize) {
+    std::vector<Tap> taps(static_cast<std::size_t>(std::max(targetSize, 0)));
     const double ratio = static_cast<double>(sourceSize) / targetSize;
     for (int i = 0; i < targetSize; ++i) {
         const double centre = std::clamp((i + 0.5) * ratio - 0.5, 0.0, static_cast<double>(sourceSize - 1));
@@ -26,32 +20,46 @@ std::vector<Tap> Taps(int sourceSize, int targetSize) {
     return taps;
 }
 
-}  // namespace
+BilinearRows::BilinearRows(int fromWidth, int fromHeight, const PixelRows& to)
+    : fromWidth_(fromWidth),
+      fromHeight_(fromHeight),
+      to_(to),
+      columns_(Taps(fromWidth, to.width)),
+      rows_(Taps(fromHeight, to.height)),
+      mixedRow_(static_cast<std::size_t>(std::max(fromWidth, 0)) * 3) {}
+
+void BilinearRows::Arrived(int row, const std::uint8_t* pixels) {
+    // Enlarging, a target row's two source rows are this one and the one before, or this
+    // one twice at the bottom edge.
+    while (nextRow_ < to_.height) {
+        const Tap tap = rows_[static_cast<std::size_t>(nextRow_)];
+        const int lower = std::min(tap.first + 1, fromHeight_ - 1);
+        if (lower > row) break;
+        Write(nextRow_++, tap.first == row ? pixels : previous_, pixels);
+    }
+    previous_ = pixels;
+}
+
+// In two passes: the two source rows mixed into one (in 1/256), then that row's columns; a
+// third of the multiplications of mixing four pixels for each.
+void BilinearRows::Write(int y, const std::uint8_t* upper, const std::uint8_t* lower) {
+    const int weight = rows_[static_cast<std::size_t>(y)].weight;
+    for (std::size_t i = 0; i < mixedRow_.size(); ++i) mixedRow_[i] = upper[i] * (One - weight) + lower[i] * weight;
+    std::uint8_t* out = to_.rows + static_cast<std::size_t>(y) * to_.stride;
+    for (int x = 0; x < to_.width; ++x) {
+        const Tap column = columns_[static_cast<std::size_t>(x)];
+        const int* left = &mixedRow_[static_cast<std::size_t>(column.first) * 3];
+        const int* right = &mixedRow_[static_cast<std::size_t>(std::min(column.first + 1, fromWidth_ - 1)) * 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int mixed = left[c] * (One - column.weight) + right[c] * column.weight;
+            out[static_cast<std::size_t>(x) * 3 + c] =
+                static_cast<std::uint8_t>((mixed + One * One / 2) >> (2 * FractionBits));
+        }
+    }
+}
 
 void ScaleBilinear(const PixelRows& from, const PixelRows& to) {
     if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return;
-    const std::vector<Tap> columns = Taps(from.width, to.width);
-    const std::vector<Tap> rows = Taps(from.height, to.height);
-    // In two passes a row: the two source rows mixed into one (in 1/256), then that row's
-    // columns; a third of the multiplications of mixing four pixels for each.
-    const std::size_t rowBytes = static_cast<std::size_t>(from.width) * 3;
-    std::vector<int> mixedRow(rowBytes);
-    for (int y = 0; y < to.height; ++y) {
-        const Tap row = rows[static_cast<std::size_t>(y)];
-        const std::uint8_t* upper = from.rows + static_cast<std::size_t>(row.first) * from.stride;
-        const std::uint8_t* lower =
-            from.rows + static_cast<std::size_t>(std::min(row.first + 1, from.height - 1)) * from.stride;
-        for (std::size_t i = 0; i < rowBytes; ++i) mixedRow[i] = upper[i] * (One - row.weight) + lower[i] * row.weight;
-        std::uint8_t* out = to.rows + static_cast<std::size_t>(y) * to.stride;
-        for (int x = 0; x < to.width; ++x) {
-            const Tap column = columns[static_cast<std::size_t>(x)];
-            const int* left = &mixedRow[static_cast<std::size_t>(column.first) * 3];
-            const int* right = &mixedRow[static_cast<std::size_t>(std::min(column.first + 1, from.width - 1)) * 3];
-            for (std::size_t c = 0; c < 3; ++c) {
-                const int mixed = left[c] * (One - column.weight) + right[c] * column.weight;
-                out[static_cast<std::size_t>(x) * 3 + c] =
-                    static_cast<std::uint8_t>((mixed + One * One / 2) >> (2 * FractionBits));
-            }
-        }
-    }
+    BilinearRows scaler(from.width, from.height, to);
+    for (int y = 0; y < from.height; ++y) scaler.Arrived(y, from.rows + static_cast<std::size_t>(y) * from.stride);
 }

@@ -102,8 +102,9 @@ public:
     // data nor pixels, so the pixels are in memory once. Throws Exception when the data is
     // damaged past its header; there is nothing left to decode from then on either.
     void DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const;
-    // The same at width x height (a window's scale): decoded, then enlarged once with a
-    // smooth filter; at the picture's own size exactly DecodeInto, with no second copy.
+    // The same at width x height, no smaller (a window's scale): enlarged once, with a
+    // bilinear filter, row by row as the rows are decoded (no copy at the picture's own
+    // size); at the picture's own size exactly DecodeInto.
     void DecodeScaledInto(std::uint8_t* rows, std::size_t stride, ByteOrder order, int width, int height) const;
     // Whether there is data left to decode: not after DecodeInto, nor once found damaged.
     bool Decodable() const { return !jpeg_.empty(); }
@@ -113,6 +114,8 @@ public:
 
 private:
     static std::shared_ptr<TPicture> FromJpegBytes(std::vector<std::uint8_t> jpeg);
+    template <class RowPlace, class Arrived>
+    void Decode(ByteOrder order, RowPlace rowPlace, Arrived arrived) const;
     int width_ = 0;
     int height_ = 0;
     mutable std::vector<std::uint8_t> jpeg_;  // until decoded
