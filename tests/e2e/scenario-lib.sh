@@ -196,7 +196,8 @@ focus_window() {
 
 press_key() { focus_window "$1" && xdotool key "$2"; }
 
-# click WINDOW X Y: the primary button at the window's client position, X and Y in the launcher's own pixels, on the screen at its scale
+# click WINDOW X Y: the primary button at the window's client position; X and Y in the
+# launcher's own pixels, put on the screen at the desktop's scale
 click() { xdotool mousemove --window "$1" --sync "$(e2e_dev "$2")" "$(e2e_dev "$3")" click 1; }
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }

@@ -96,7 +96,8 @@ TEST(SmoothScale, EnlargingMixesNeighboursAndKeepsFlatAreasFlat) {
     // Black and white side by side, two rows of them.
     std::vector<std::uint8_t> from = {0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255};
     std::vector<std::uint8_t> to(8 * 3 * 4);
-    ScaleBilinear({from.data(), 6, 2, 2}, {to.data(), 8 * 3, 8, 4});
+    BilinearRows scaler(2, 2, {to.data(), 8 * 3, 8, 4});
+    for (int row = 0; row < 2; ++row) scaler.Arrived(row, from.data() + row * 6);
     std::vector<int> firstRow;
     for (int x = 0; x < 8; ++x) firstRow.push_back(to[static_cast<std::size_t>(x) * 3]);
     // Even steps across the edge, from the centres of the two pixels; beyond them the

@@ -28,8 +28,7 @@ public:
     // Rounded up: a caption that just fits on the device is not condensed, one that does
     // not fit is.
     int TextWidth(const TFont& font, const std::string& text) override {
-        const int deviceWidth = device_.TextWidth(Scaled(font), text);
-        return scale_.Unscaled() ? deviceWidth : static_cast<int>(std::ceil(deviceWidth / scale_.Factor()));
+        return ToLogicalWidth(device_.TextWidth(Scaled(font), text));
     }
 
     void PaintText(const TFont& font, const std::string& text, int x, int y, int width, int height,
@@ -41,13 +40,18 @@ public:
         const TRect place = scale_.ToDevice(TRect{x, y, width, height});
         // At its own width the text keeps its own device width, which rounding could
         // otherwise make a pixel narrower, and so condensed.
-        const int ownWidth = TextWidth(font, text);
-        const int deviceWidth = drawnWidth >= ownWidth ? device_.TextWidth(scaled, text) : scale_.ToDevice(drawnWidth);
+        const int ownDeviceWidth = device_.TextWidth(scaled, text);
+        const int deviceWidth =
+            drawnWidth >= ToLogicalWidth(ownDeviceWidth) ? ownDeviceWidth : scale_.ToDevice(drawnWidth);
         device_.PaintText(scaled, text, place.Left, place.Top, place.Width, place.Height, alignment, verticallyCentred,
                           deviceWidth);
     }
 
 private:
+    int ToLogicalWidth(int deviceWidth) const {
+        return scale_.Unscaled() ? deviceWidth : static_cast<int>(std::ceil(deviceWidth / scale_.Factor()));
+    }
+
     TFont Scaled(const TFont& font) const {
         TFont scaled = font;
         scaled.Height = scale_.ToDevice(font.Height);

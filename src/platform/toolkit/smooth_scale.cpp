@@ -57,9 +57,3 @@ void BilinearRows::Write(int y, const std::uint8_t* upper, const std::uint8_t* l
         }
     }
 }
-
-void ScaleBilinear(const PixelRows& from, const PixelRows& to) {
-    if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return;
-    BilinearRows scaler(from.width, from.height, to);
-    for (int y = 0; y < from.height; ++y) scaler.Arrived(y, from.rows + static_cast<std::size_t>(y) * from.stride);
-}

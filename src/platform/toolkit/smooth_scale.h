@@ -37,6 +37,3 @@ private:
     int nextRow_ = 0;
     const std::uint8_t* previous_ = nullptr;
 };
-
-// The same over a whole picture at hand.
-void ScaleBilinear(const PixelRows& from, const PixelRows& to);

@@ -126,7 +126,8 @@ class TCanvas {
 public:
     virtual ~TCanvas() = default;
     virtual void FillRect(int x, int y, int width, int height, TColor color) = 0;
-    // Draws the picture unscaled with its top-left corner at (x, y), clipped to width x height.
+    // Draws the picture at its own size (in the form's pixels; a backend's canvas enlarges it
+    // to the window's scale) with its top-left corner at (x, y), clipped to width x height.
     virtual void DrawPicture(const TPicture& picture, int x, int y, int width, int height) = 0;
     // How wide UTF-8 text is in the font at its own width.
     virtual int TextWidth(const TFont& font, const std::string& text) = 0;
