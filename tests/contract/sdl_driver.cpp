@@ -11,12 +11,13 @@
 #include <thread>
 
 #include "contract_driver.h"
+#include "platform/sdl/sdl_internal.h"
 #include "real_backend_driver.h"
 
 namespace contract {
 
 void SetUp() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl::VideoDriver = "dummy";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     MakeTestFolder("varnholt-contract-" + std::to_string(getpid()));
 }

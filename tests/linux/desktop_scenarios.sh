@@ -267,12 +267,13 @@ scenario_second_error_box_leaves_no_trace_of_the_first() {
 }
 
 # Started where there is no display (a text console, a remote shell, a display that
-# is gone): one line on standard error says that the launcher needs a graphical
-# desktop and names the display it could not open; it ends at once, with a
-# non-zero exit code, and zembra.ini stays as it was.
+# is gone, a Wayland desktop without XWayland whose player asked SDL for Wayland):
+# one line on standard error says that the launcher needs a graphical desktop with
+# X11 or XWayland and names the display it could not open; it ends at once, with a
+# non-zero exit code, no box waited on, and zembra.ini stays as it was.
 scenario_without_a_display_it_says_so_and_ends() {
     local n=0 display dir before expected desktop=$DISPLAY
-    for display in unset :4913; do
+    for display in unset :4913 wayland-only; do
         n=$((n + 1))
         dir=$(new_launcher_folder "case$n")
         drv_install_game "$dir" "$DEFAULT_LOCATION"
@@ -284,6 +285,11 @@ scenario_without_a_display_it_says_so_and_ends() {
             unset DISPLAY
             expected=": DISPLAY is not set"
             ;;
+        wayland-only)
+            unset DISPLAY
+            export SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-4913
+            expected=": DISPLAY is not set"
+            ;;
         *)
             export DISPLAY=$display
             expected=" \"$display\""
@@ -291,10 +297,11 @@ scenario_without_a_display_it_says_so_and_ends() {
         esac
         drv_start_launcher "$dir" "$dir"
         export DISPLAY=$desktop
+        unset SDL_VIDEODRIVER WAYLAND_DISPLAY
         drv_wait_launcher_end 5 || die "DISPLAY $display: the launcher still runs 5 s later"
         check "DISPLAY $display: exit code" 1 "$LAUNCHER_RC"
         check "DISPLAY $display: all it writes" \
-            "zembra: needs a graphical desktop, and cannot open the X display$expected" "$(cat "$LAUNCHER_LOG")"
+            "zembra: needs a graphical desktop with X11 or XWayland, and cannot open the X display$expected" "$(cat "$LAUNCHER_LOG")"
         check "DISPLAY $display: zembra.ini as it was" "$before" "$(od -An -tx1 "$dir/zembra.ini")"
         check "DISPLAY $display: no game started" 0 "$(game_record_count)"
     done

@@ -125,6 +125,13 @@ std::optional<std::string> ProfileValue(const std::string& path, const std::stri
 void SetProfileValue(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value);
 void RefuseProfileWrites(bool refuse);
+// Every file in folder and below it is refused as a place refuses the launcher (a folder
+// under Program Files, a read-only disk): its files may not be written or made.
+void RefusePlace(const std::string& folder);
+// The player's own copies of refused files go under root, each at its path without the
+// drive (Windows' VirtualStore); none at all for an empty root. By default
+// "C:\Users\Player\AppData\Local\VirtualStore".
+void SetUserCopyRoot(const std::string& root);
 
 // --- Media device ---
 // Operations on the device as text, e.g. "open Music\a.mp3", "seek 0", "play", "stop", "close".

@@ -2,7 +2,8 @@
 // all held in memory and set up by tests. Not implemented: the real file system.
 // Depends on the C++ standard library only.
 //
-// backend.h: ReadWholeFile, FileWritable, ReplaceWholeFile, AnsiToUtf8, DisplayPath
+// backend.h: ReadWholeFile, FileWritable, ReplaceWholeFile, PlaceRefuses, UserCopyPath,
+//   MakeFoldersFor, AnsiToUtf8, DisplayPath
 // os.h: GetKeyState, WatchKeyState, ExecutablePath, MakeDirectory, ListDirectory,
 //   RegisterFont, SlashSeparatesFolders, ColonsInNames, FileExists
 
@@ -19,6 +20,13 @@ using headless::GetState;
 namespace {
 
 std::string Lower(std::string text) { return AsciiLowered(std::move(text)); }
+
+bool InRefusedPlace(const std::string& path) {
+    const std::string lowered = Lower(path);
+    const auto& places = GetState().refusedPlaces;
+    return std::any_of(places.begin(), places.end(),
+                       [&](const std::string& place) { return lowered.compare(0, place.size(), place) == 0; });
+}
 
 }  // namespace
 
@@ -65,13 +73,24 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
     return bytes;
 }
 
-bool FileWritable(const std::string&) { return !GetState().refuseProfileWrites; }
+bool FileWritable(const std::string& path) { return !GetState().refuseProfileWrites && !InRefusedPlace(path); }
 
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     if (!FileWritable(path)) return false;
     headless::SetFileBytes(path, bytes);
     return true;
 }
+
+bool PlaceRefuses(const std::string& path) { return InRefusedPlace(path); }
+
+std::optional<std::string> UserCopyPath(const std::string& path) {
+    const std::string& root = GetState().userCopyRoot;
+    if (root.empty()) return std::nullopt;
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    return root + path.substr(drive ? 2 : 0);
+}
+
+bool MakeFoldersFor(const std::string& path) { return !InRefusedPlace(path); }
 
 std::string AnsiToUtf8(std::string_view bytes) {
     std::string text;
@@ -116,5 +135,13 @@ void SetProfileValue(const std::string& path, const std::string& section, const 
 }
 
 void RefuseProfileWrites(bool refuse) { GetState().refuseProfileWrites = refuse; }
+
+void RefusePlace(const std::string& folder) {
+    std::string place = Lower(folder);
+    if (place.empty() || place.back() != '\\') place += '\\';
+    GetState().refusedPlaces.push_back(place);
+}
+
+void SetUserCopyRoot(const std::string& root) { GetState().userCopyRoot = root; }
 
 }  // namespace headless

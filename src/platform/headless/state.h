@@ -61,6 +61,8 @@ struct UiState {
     std::vector<std::string> registeredFonts;
     std::map<std::string, std::string> fileBytes;  // settings files by lower-case path
     bool refuseProfileWrites = false;
+    std::vector<std::string> refusedPlaces;  // lower-case folders, each ending in "\"
+    std::string userCopyRoot = "C:\\Users\\Player\\AppData\\Local\\VirtualStore";
     std::vector<std::string> mediaLog;
     std::map<std::string, std::string> mediaOpenFailures;
     std::uint32_t mediaLength = 1000;

@@ -41,6 +41,8 @@
 
 using backend::NativeWindow;
 
+const char* sdl::VideoDriver = "x11";
+
 namespace {
 
 // A worker's request to run something on the UI thread and be told when it has run.
@@ -248,10 +250,12 @@ void Initialize(const std::string& title) {
     // thread (the environment must not change while another thread may read it).
     const bool classGiven = std::getenv("SDL_VIDEO_X11_WMCLASS") != nullptr;
     if (!classGiven) setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
-    // X alone: the key state is read from the X server, and without a display SDL would
-    // take a driver that shows nothing and wait there unseen. An SDL_VIDEODRIVER in the
-    // environment still wins.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // X alone, on a Wayland desktop through XWayland: the keys are read from the X server
+    // (Scroll Lock while the game has the focus) and the windows placed through it. SDL's
+    // Wayland driver gives a borderless window no surface to draw on, and without a display
+    // SDL would take a driver that shows nothing and wait there unseen; so this wins over
+    // an SDL_VIDEODRIVER in the environment, which players often set for their SDL games.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, sdl::VideoDriver, SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         // Nothing read or written yet: zembra.ini stays as it is.
         if (std::optional<std::string> why = x11::DisplayUnreachable()) {

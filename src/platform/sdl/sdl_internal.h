@@ -35,6 +35,11 @@ void InvalidateWhole(backend::NativeWindow& window);
 // which SDL2_mixer reports on its audio thread). Returns at once.
 void Post(std::function<void()> work);
 
+// The video driver Initialize makes SDL take, whatever the environment asks: "x11" (on a
+// Wayland desktop through XWayland). The toolkit's contract test sets SDL's "dummy", which
+// needs no display, before Initialize.
+extern const char* VideoDriver;
+
 // The desktop's ratio to 96 DPI (x11/desktop_scale.h), read once; nothing when unknown.
 std::optional<double> DesktopRatio();
 

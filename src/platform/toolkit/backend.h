@@ -89,6 +89,19 @@ bool FileWritable(const std::string& path);
 // Makes the file hold bytes, in one change where the system allows, so that a crash leaves
 // the old text or the new one. False when refused.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
+// After a refused write: whether the refusal is the place's rather than the file's own. No
+// new file may be made in the file's folder (access denied, a read-only or write-protected
+// disk), and the file there, if any, may not be written either and is not one the player
+// marked read-only. Settings refused so go to the player's own copy.
+bool PlaceRefuses(const std::string& path);
+// Where the player's own copy of a file is kept when its place refuses it, or nothing where
+// the system gives none: on Windows where Windows keeps a refused 32-bit program's
+// (%LOCALAPPDATA%\VirtualStore\<the folder without its drive>\<name>), on Linux under the
+// XDG config folder (<config>/zembra/<the folder's absolute path>/<name>).
+std::optional<std::string> UserCopyPath(const std::string& path);
+// Makes the folders that lead to a file, those that are missing; false when one could not
+// be made.
+bool MakeFoldersFor(const std::string& path);
 // Text in the system's ANSI code page, as UTF-8.
 std::string AnsiToUtf8(std::string_view bytes);
 

@@ -18,8 +18,15 @@ std::pair<std::string, std::string> KeyId(const std::string& section, const std:
 
 }  // namespace
 
+TIniFile::TIniFile(std::string path) : path_(std::move(path)), copy_(backend::UserCopyPath(path_)) {
+    // Once the player's copy exists, it holds the settings.
+    bool missing = true;
+    if (copy_) backend::ReadWholeFile(*copy_, missing);
+    copyInUse_ = copy_ && !missing;
+}
+
 std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) {
-    const std::string file = FileTextOrEmpty(path_);
+    const std::string file = FileTextOrEmpty(InUse());
     std::optional<std::string> bytes = ProfileFind(file, section, key);
     if (!bytes) return ProfileRead("", section, key, defaultValue);
     const bool cut = bytes->size() == ProfileBufferSize - 1;
@@ -35,13 +42,26 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
 }
 
 void TIniFile::WriteStrings(const std::vector<ProfileEntry>& entries) {
+    if (WriteInto(InUse(), InUse(), entries) != Written::No) return;
+    // A file the player marked read-only, a full disk, a held file: refused, as always.
+    if (copyInUse_ || !copy_ || !backend::PlaceRefuses(path_)) WriteRefused(backend::DisplayPath(InUse()));
+    // The place refuses the launcher as a whole: the settings go to the player's own copy,
+    // with everything else the file holds, and the file stays as it is.
+    const Written copied = WriteInto(*copy_, path_, entries);
+    if (copied == Written::No) WriteRefused(backend::DisplayPath(path_) + " or to " + backend::DisplayPath(*copy_));
+    copyInUse_ = copied == Written::Yes;
+}
+
+TIniFile::Written TIniFile::WriteInto(const std::string& target, const std::string& from,
+                                      const std::vector<ProfileEntry>& entries) {
     bool missing = false;
-    std::optional<std::string> text = backend::ReadWholeFile(path_, missing);
+    std::optional<std::string> text = backend::ReadWholeFile(from, missing);
     // A file that exists but cannot be read is not overwritten with our keys alone.
-    if (!text && !missing) WriteRefused();
+    if (!text && !missing) return Written::No;
+    const bool inPlace = target == from;
     // The system's functions open the file for writing before they look at it, so a file
     // that may not be written is refused even by a save that would change nothing.
-    if (text && !backend::FileWritable(path_)) WriteRefused();
+    if (inPlace && text && !backend::FileWritable(target)) return Written::No;
     const std::string current = text ? *text : std::string();
     std::string updated = current;
     for (const ProfileEntry& entry : entries) {
@@ -51,8 +71,10 @@ void TIniFile::WriteStrings(const std::vector<ProfileEntry>& entries) {
         const bool unchanged = found != read_.end() && found->second.text == entry.value;
         updated = ProfileWrite(updated, entry.section, entry.key, unchanged ? found->second.bytes : entry.value);
     }
-    if (text && updated == current) return;
-    if (!backend::ReplaceWholeFile(path_, updated)) WriteRefused();
+    // Nothing changed: no write, and no copy made of a file that needs none.
+    if (text && updated == current) return Written::Unchanged;
+    if (!inPlace && !backend::MakeFoldersFor(target)) return Written::No;
+    return backend::ReplaceWholeFile(target, updated) ? Written::Yes : Written::No;
 }
 
-void TIniFile::WriteRefused() const { throw Exception("Unable to write to " + backend::DisplayPath(path_)); }
+void TIniFile::WriteRefused(const std::string& what) const { throw Exception("Unable to write to " + what); }

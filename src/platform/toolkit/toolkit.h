@@ -270,9 +270,13 @@ private:
 // UTF-8 text whatever the file's encoding (core/stored_value.h); a value written back
 // unchanged keeps the bytes it was read from. A refused write raises
 // Exception("Unable to write to <path>").
+// Where the file's place refuses the launcher (a folder under Program Files, a read-only
+// disk), its settings live in the player's own copy (backend::UserCopyPath), made from the
+// file on the first save that changes something and read first from then on; the file
+// itself is then never changed.
 class TIniFile : public Profile {
 public:
-    explicit TIniFile(std::string path) : path_(std::move(path)) {}
+    explicit TIniFile(std::string path);
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
@@ -280,8 +284,16 @@ public:
     void WriteStrings(const std::vector<ProfileEntry>& entries) override;
 
 private:
-    [[noreturn]] void WriteRefused() const;
+    // The file the keys are read from and written to: the player's copy once there is one.
+    const std::string& InUse() const { return copyInUse_ ? *copy_ : path_; }
+    enum class Written { No, Unchanged, Yes };
+    // Writes the entries into target, starting from the bytes of from (target itself, or
+    // the file beside the program for the player's first copy).
+    Written WriteInto(const std::string& target, const std::string& from, const std::vector<ProfileEntry>& entries);
+    [[noreturn]] void WriteRefused(const std::string& what) const;
     std::string path_;
+    std::optional<std::string> copy_;
+    bool copyInUse_ = false;
     // What each key read held, by lower-case section and key.
     std::map<std::pair<std::string, std::string>, StoredValue> read_;
 };

@@ -1,13 +1,15 @@
 // Unix: os.h's files and folders, and the settings file.
 //
-// backend.h: ReadWholeFile, FileWritable, ReplaceWholeFile, DisplayPath
+// backend.h: ReadWholeFile, FileWritable, ReplaceWholeFile, PlaceRefuses, UserCopyPath,
+//   MakeFoldersFor, DisplayPath
 // os.h: ExecutablePath, MakeDirectory, ListDirectory, SlashSeparatesFolders, ColonsInNames,
 //   FileExists
 //
 // Implemented here: the executable's path, folders, listings by wildcard (letter case
 // ignored, in name order, as Windows does), whether a file exists, "/" as a separator and
 // ":" as part of a name (only a drive's colon separates), names found whatever their
-// letter case (letter_case.h), and whole files for the settings file, replaced atomically.
+// letter case (letter_case.h), and whole files for the settings file, replaced atomically,
+// or kept in the player's configuration folder where the program's own folder refuses them.
 // Not implemented: os::RegisterFont (sdl_fonts.cpp, it needs fontconfig).
 // Depends on POSIX; beyond it, Linux's /proc/self/exe for the executable's path.
 
@@ -120,6 +122,43 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     // replace it.
     if (!FileWritable(path)) return false;
     return ReplaceFileContents(SystemPath(path), bytes);
+}
+
+bool PlaceRefuses(const std::string& path) {
+    const std::string file = SystemPath(path);
+    auto refusal = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    if (access(folder.c_str(), W_OK) == 0 || !refusal()) return false;
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return errno == ENOENT;
+    // A file with no write permission for anyone is one the player marked read-only.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return access(file.c_str(), W_OK) != 0 && refusal();
+}
+
+// The folder's absolute path under the player's configuration folder, as the XDG base
+// directories have it.
+std::optional<std::string> UserCopyPath(const std::string& path) {
+    const std::string file = UnixPath(path);
+    if (file.empty() || file[0] != '/') return std::nullopt;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/zembra" + file;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return std::nullopt;
+    return std::string(home) + "/.config/zembra" + file;
+}
+
+// Private to the player, as the XDG base directories ask of the folders they make.
+bool MakeFoldersFor(const std::string& path) {
+    const std::string file = SystemPath(path);
+    for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        const std::string folder = file.substr(0, slash);
+        struct stat info {};
+        if (mkdir(folder.c_str(), 0700) != 0 && (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+            return false;
+    }
+    return true;
 }
 
 std::string DisplayPath(const std::string& path) { return UnixPath(path); }

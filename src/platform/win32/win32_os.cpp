@@ -1,8 +1,8 @@
 // Win32 backend: os.h over the wide system functions, the settings file read and replaced
 // whole, and the pictures from the program's RCDATA resources.
 //
-// backend.h: LoadResourceData, ReadWholeFile, FileWritable, ReplaceWholeFile, AnsiToUtf8,
-//   DisplayPath
+// backend.h: LoadResourceData, ReadWholeFile, FileWritable, ReplaceWholeFile, PlaceRefuses,
+//   UserCopyPath, MakeFoldersFor, AnsiToUtf8, DisplayPath
 // os.h: GetKeyState, WatchKeyState, ExecutablePath, MakeDirectory, ListDirectory,
 //   RegisterFont, SlashSeparatesFolders, ColonsInNames, FileExists, StartProcess,
 //   WaitForProcess
@@ -11,7 +11,8 @@
 // a name in any alphabet works whatever the ANSI code page. zembra.ini is read and written
 // whole, by the profile functions' rules in core/profile_text (the system's own functions
 // read every value through the ANSI code page and lose a UTF-8 file's first section), and
-// replaced in one step. Not implemented: anything beyond what os.h and backend.h ask.
+// replaced in one step; where its folder refuses the launcher, kept where Windows keeps a
+// refused 32-bit program's (VirtualStore). Not implemented: anything beyond what os.h and backend.h ask.
 // Depends on kernel32 (files, folders, processes, resources, code pages) and gdi32
 // (AddFontResourceW).
 
@@ -200,6 +201,59 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
         return false;
     }
     return attributes != INVALID_FILE_ATTRIBUTES && WriteFileBytes(target, OPEN_EXISTING, bytes);
+}
+
+bool PlaceRefuses(const std::string& path) {
+    const std::wstring target = win32::Widen(path);
+    auto refusal = [](DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; };
+    // Whether the folder takes a new file: made, and gone again at once.
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash + 1);
+    wchar_t probe[MAX_PATH + 1];
+    if (folder.size() >= MAX_PATH - 14) return false;
+    if (GetTempFileNameW(folder.c_str(), L"zem", 0, probe) != 0) {
+        DeleteFileW(probe);
+        return false;
+    }
+    if (!refusal(GetLastError())) return false;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND;
+    }
+    // The player's own mark: the file stays refused.
+    if (attributes & FILE_ATTRIBUTE_READONLY) return false;
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return refusal(GetLastError());
+}
+
+// Where Windows itself keeps the file for a 32-bit program it virtualizes, so that both
+// builds keep their settings in the same file. A path on a drive only: Windows virtualizes
+// nothing on a network share.
+std::optional<std::string> UserCopyPath(const std::string& path) {
+    if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return std::nullopt;
+    wchar_t local[MAX_PATH + 1];
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) return std::nullopt;
+    return win32::Narrow({local, length}) + "\\VirtualStore" + path.substr(2);
+}
+
+bool MakeFoldersFor(const std::string& path) {
+    const std::wstring file = win32::Widen(path);
+    // From the first folder after the drive's root ("C:\\") on.
+    for (std::size_t slash = file.find_first_of(L"\\/", 3); slash != std::wstring::npos;
+         slash = file.find_first_of(L"\\/", slash + 1)) {
+        const std::wstring folder = file.substr(0, slash);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) continue;
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    }
+    return true;
 }
 
 std::string AnsiToUtf8(std::string_view bytes) { return win32::Narrow(win32::WidenFrom(CP_ACP, bytes)); }

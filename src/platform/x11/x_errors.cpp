@@ -31,10 +31,11 @@ std::optional<std::string> DisplayUnreachable() {
         XCloseDisplay(display);
         return std::nullopt;
     }
+    // A Wayland desktop without XWayland has no X display either.
+    const std::string needs = "needs a graphical desktop with X11 or XWayland, and cannot open the X display";
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        return std::string("needs a graphical desktop, and cannot open the X display: DISPLAY is not set");
-    return std::string("needs a graphical desktop, and cannot open the X display \"") + name + "\"";
+    if (!name || !*name) return needs + ": DISPLAY is not set";
+    return needs + " \"" + name + "\"";
 }
 
 void ReportProtocolErrors() { XSetErrorHandler(ReportProtocolError); }

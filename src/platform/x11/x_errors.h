@@ -6,8 +6,9 @@
 
 namespace x11 {
 
-// Why no X display can be opened, in a line for the player ("needs a graphical desktop,
-// and cannot open the X display ":0""), or nothing when the display DISPLAY names opens.
+// Why no X display can be opened, in a line for the player ("needs a graphical desktop
+// with X11 or XWayland, and cannot open the X display ":0""), or nothing when the display
+// DISPLAY names opens.
 std::optional<std::string> DisplayUnreachable();
 
 // From here on a protocol error on any of the process's X connections (SDL's, the key
