@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# End-to-end test desktop: Xvfb + openbox, a PulseAudio null sink and a
-# private wine prefix with its own persistent wineserver. Sourcing defines
+# End-to-end test desktop: Xvfb + openbox (or a Wayland one, sway with XWayland:
+# e2e_start_sway), a PulseAudio null sink and a private wine prefix with its own
+# persistent wineserver. Sourcing defines
 # functions and E2E_REPO; e2e_init sets the environment.
 #
 #   source scripts/e2e-env.sh
@@ -63,6 +64,8 @@ e2e_init() {
 
     E2E_TMP=
     E2E_XVFB_PID=
+    E2E_SWAY_PID=
+    E2E_SWAY_DIR=
     E2E_WM_PID=
     E2E_PULSE_PID=
     E2E_WINESERVER_STARTED=
@@ -146,6 +149,47 @@ e2e_start_x() {
     if [[ ${E2E_DESKTOP_SCALE:-1} != 1 ]]; then
         echo "Xft.dpi: $(e2e_dpi)" | xrdb -nocpp -merge || { e2e_log "xrdb could not set Xft.dpi"; return 1; }
     fi
+}
+
+# A Wayland session instead of Xvfb + openbox: Debian's sway run headless, with XWayland,
+# and the environment a player's Wayland session gives its programs (WAYLAND_DISPLAY, and
+# SDL_VIDEODRIVER=wayland, which players often set for their SDL games). sway refuses to run
+# as root, so it runs as nobody in a runtime folder of its own, and lets root's X clients
+# (the launcher, the tests' tools) into its XWayland. Its output shows the X screen of
+# 1024 x 768 at E2E_SWAY_SCALE (1 or 2): sway enlarges X windows itself, and sets no Xft.dpi.
+# Screenshots come from grim, in the output's pixels (e2e_screenshot).
+e2e_start_sway() {
+    e2e_make_tmp || return 1
+    local scale=${E2E_SWAY_SCALE:-1} dir
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/varnholt-sway.XXXXXX") || return 1
+    E2E_SWAY_DIR=$dir
+    printf '%s\n' "output HEADLESS-1 resolution $((1024 * scale))x$((768 * scale)) scale $scale bg #00ff00 solid_color" \
+        'xwayland enable' \
+        "exec xhost +si:localuser:root && printenv DISPLAY >$dir/display.new && mv $dir/display.new $dir/display" \
+        >"$dir/config" || return 1
+    chown -R 65534:65534 "$dir" && chmod 700 "$dir" || return 1
+    setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$dir" XDG_RUNTIME_DIR="$dir" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman PATH=/usr/bin:/bin \
+        sway -c "$dir/config" >"$E2E_TMP/sway.log" 2>&1 &
+    E2E_SWAY_PID=$!
+    disown "$E2E_SWAY_PID"
+    if ! e2e_poll 10 test -s "$dir/display"; then
+        e2e_log "sway or its XWayland did not come up; log: $(tail -n 5 "$E2E_TMP/sway.log")"
+        return 1
+    fi
+    DISPLAY=$(<"$dir/display")
+    WAYLAND_DISPLAY=$(find "$dir" -maxdepth 1 -type s -name 'wayland-*' -print -quit)
+    [[ -n $WAYLAND_DISPLAY ]] || { e2e_log "sway made no Wayland socket in $dir"; return 1; }
+    export DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER=wayland
+    xset r off || { e2e_log "xset r off failed"; return 1; }
+}
+
+# e2e_sway_run CMD...: runs CMD as sway's own user, in its session (grim, swaymsg).
+e2e_sway_run() {
+    local sock
+    sock=$(find "$E2E_SWAY_DIR" -maxdepth 1 -type s -name 'sway-ipc.*' -print -quit)
+    setpriv --reuid=65534 --regid=65534 --clear-groups env -i XDG_RUNTIME_DIR="$E2E_SWAY_DIR" \
+        WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$sock" PATH=/usr/bin:/bin "$@"
 }
 
 # The key map stays as a stock desktop has it, where Scroll Lock is no modifier. wine
@@ -319,7 +363,23 @@ e2e_wait_window() {
     printf '%s\n' "${ids%%$'\n'*}"
 }
 
+# On sway, what grim took in the output's pixels is kept as FILE.output.png, and FILE holds
+# the X screen's own pixels: sway doubles each of them at scale 2, so every other one is it.
 e2e_screenshot() {
+    if [[ -n ${E2E_SWAY_DIR:-} ]]; then
+        local shot=$E2E_SWAY_DIR/shot.png scale=${E2E_SWAY_SCALE:-1}
+        if ! e2e_sway_run grim "$shot" || ! mv -f "$shot" "${1%.png}.output.png"; then
+            e2e_log "grim could not take $1"
+            return 1
+        fi
+        /usr/bin/python3 -c 'import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+s = int(sys.argv[3])
+shot.resize((shot.width // s, shot.height // s), Image.NEAREST).save(sys.argv[2])' \
+            "${1%.png}.output.png" "$1" "$scale" || { e2e_log "could not read $1 at scale $scale"; return 1; }
+        return 0
+    fi
     import -window root "$1" || { e2e_log "screenshot to $1 failed"; return 1; }
 }
 
@@ -358,6 +418,10 @@ e2e_cleanup() {
     E2E_PULSE_PID=
     e2e_stop_pid "$E2E_XVFB_PID"
     E2E_XVFB_PID=
+    e2e_stop_pid "$E2E_SWAY_PID"
+    E2E_SWAY_PID=
+    [[ -z $E2E_SWAY_DIR ]] || rm -rf "$E2E_SWAY_DIR"
+    E2E_SWAY_DIR=
     if [[ -n $E2E_TMP ]]; then
         if [[ -n ${E2E_KEEP_TMP:-} ]]; then
             e2e_log "kept $E2E_TMP"

@@ -5,8 +5,8 @@
 #
 #   core     the native build and its tests: compilers, GoogleTest, clang for the fuzz
 #            targets, clang-format and shellcheck for the checks of the code
-#   linux    the Linux build, and the test desktop its end-to-end tests and the demo run on
-#            (Xvfb, openbox, a PulseAudio null sink)
+#   linux    the Linux build, and the test desktops its end-to-end tests and the demo run on
+#            (Xvfb, openbox, a PulseAudio null sink; sway with XWayland)
 #   windows  both Windows exes and their tests under wine: mingw, a static libjpeg-turbo for
 #            each mingw target, wine, a template wine prefix per flavour this host can run,
 #            and the test desktop
@@ -64,6 +64,9 @@ LINUX_PACKAGES=(
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
     libx11-dev libxi-dev libjpeg62-turbo-dev timgm6mb-soundfont fonts-dejavu-extra
 )
+# The Linux build's second test desktop, a player's Wayland session: sway with XWayland, and
+# grim for its screenshots.
+WAYLAND_PACKAGES=(sway swaybg xwayland grim)
 # Both Windows exes are built on every host; only running them depends on the host.
 WINDOWS_PACKAGES=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
@@ -225,7 +228,7 @@ step_core() {
 }
 
 step_linux() {
-    install_missing "${BUILD_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" ||
+    install_missing "${BUILD_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" ||
         { step_failure="installing its packages failed"; return 1; }
     deps_make fonts-paratype test-font.sh || { step_failure="unpacking the test font failed"; return 1; }
 }

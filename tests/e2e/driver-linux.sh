@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Scenario driver for the native Linux build: build/linux/zembra on the test
 # desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null sink; no
-# wine). The stand-in game is tests/testgame (its POSIX build); launcher_trace.c,
+# wine), or with E2E_DESKTOP=sway on a Wayland one (sway, XWayland). The stand-in game is tests/testgame (its POSIX build); launcher_trace.c,
 # preloaded into the launcher, names the music it opens and plays and the
 # text of its error boxes. The functions are the ones tests/e2e/scenarios.sh
 # lists for a driver.
@@ -36,12 +36,20 @@ drv_prepare() {
 drv_start_env() {
     [[ -x $LINUX_TOOLS/testgame && -f $LINUX_TOOLS/launcher_trace.so ]] ||
         { say "test programs missing in $LINUX_TOOLS: run the prepare step (run-scenario.sh --prepare)"; return 1; }
-    e2e_make_tmp && e2e_start_x && e2e_start_wm && e2e_start_audio || return 1
-    local red green blue
-    IFS=, read -r red green blue <<<"$ROOT_RGB"
-    xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' "$red" "$green" "$blue")"
+    e2e_make_tmp || return 1
+    if [[ ${E2E_DESKTOP:-} == sway ]]; then
+        # its background is ROOT_RGB already
+        e2e_start_sway && e2e_start_audio || return 1
+    else
+        e2e_start_x && e2e_start_wm && e2e_start_audio || return 1
+        local red green blue
+        IFS=, read -r red green blue <<<"$ROOT_RGB"
+        xsetroot -solid "rgb:$(printf '%02x/%02x/%02x' "$red" "$green" "$blue")"
+    fi
     LAUNCHER_TRACE=$E2E_TMP/launcher-trace.log
     : >"$LAUNCHER_TRACE"
+    # the player's own settings copies, where a folder refuses them
+    export XDG_CONFIG_HOME=$E2E_TMP/config
 }
 
 drv_cleanup() {
@@ -68,6 +76,9 @@ drv_install_game() { install_at "$1" "$2" "$LINUX_TOOLS/testgame"; }
 
 drv_mark_file() { chmod 600 "$1"; }
 drv_file_marks() { stat -c %A "$1"; }
+
+# Under the XDG config folder, which drv_start_env gives each test.
+drv_settings_copy() { printf '%s/zembra%s\n' "$XDG_CONFIG_HOME" "$(realpath -m -- "$1")"; }
 
 # Messages name files with the system's own separators.
 drv_shown_path() {

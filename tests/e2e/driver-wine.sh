@@ -48,6 +48,15 @@ drv_install_launcher() {
 # relative to DIR)
 drv_install_game() { install_at "$1" "$2" "$WINE_TOOLS/testgame.exe"; }
 
+# Where Windows keeps a refused 32-bit program's files: the prefix user's
+# %LOCALAPPDATA%\VirtualStore, then the path without its drive.
+drv_settings_copy() {
+    local local_app
+    local_app=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -ipath '*/appdata/local' -print -quit)
+    [[ -n $local_app ]] || { say "no AppData/Local in $WINEPREFIX"; return 1; }
+    printf '%s/VirtualStore%s\n' "$local_app" "$(realpath -m -- "$1")"
+}
+
 # drv_shown_path PATH: a file's path as the launcher names it to the player
 drv_shown_path() { e2e_winpath "$1"; }
 

@@ -39,6 +39,8 @@
 #                                  System, as Explorer and attrib set them; Linux:
 #                                  readable by its owner alone)
 #   drv_file_marks FILE            what is set on FILE of that kind, as text
+#   drv_settings_copy FILE         where the launcher keeps the player's own copy
+#                                  of the settings FILE when its folder refuses it
 #   drv_error_box SECONDS          wait for the error box; its text in BOX_TEXT
 #   drv_error_box_ok               press its OK button
 #   drv_error_box_key KEY          press KEY (an xdotool key name) on the box
@@ -75,6 +77,16 @@ error_box_or_none() { drv_error_box 1 >/dev/null 2>&1 && echo "box: $BOX_TEXT" |
 make_immutable() {
     chattr +i "$1" || die "chattr +i $1 failed (needs root and a file system with attributes)"
     at_cleanup chattr -i "'$1'"
+}
+
+# make_read_only_folder DIR: nobody may write in DIR until the scenario ends, root
+# included (a disk mounted read-only; as a player meets under Program Files or in a
+# folder root unpacked).
+make_read_only_folder() {
+    mount --bind "$1" "$1" || die "mount --bind $1 failed (needs root)"
+    # detached even while the launcher, stopped only after this, still has it open
+    at_cleanup "umount -l '$1'"
+    mount -o remount,ro,bind "$1" || die "could not make $1 read-only"
 }
 
 # caption_family_font FILE: a free ParaType face, renamed to the family of the
@@ -389,6 +401,44 @@ scenario_readonly_ini() {
     drv_wait_launcher_end 15 || die "the launcher did not end within 15 s of OK"
     check "launcher exit code" 0 "$LAUNCHER_RC"
     check "zembra.ini unchanged" "$(saved_ini "$DEFAULT_LOCATION" bNoMusic)" "$(ini_text "$ini")"
+}
+
+# A folder the launcher may not write (under Program Files, a read-only disk): a
+# switch turned on in the options goes to the player's own copy without a box, the
+# next start reads it from there, the file beside the launcher stays byte for byte
+# as it was, and the copy keeps that file's other sections.
+scenario_settings_kept_where_the_folder_refuses_them() {
+    local dir ini copy before opts main
+    dir=$(new_launcher_folder launcher)
+    drv_install_game "$dir" "$DEFAULT_LOCATION"
+    ini=$dir/zembra.ini
+    printf '; the player notes\r\n[VIDEO]\r\nwidth=800\r\n[PARAMETRES]\r\nbNoSound=1\r\n' >"$ini"
+    before=$(od -An -tx1 "$ini")
+    make_read_only_folder "$dir"
+    check_that "the file really is unwritable" bash -c "! : >>'$ini'"
+    check_that "the folder really takes no new file" bash -c "! : >'$dir/new'"
+    copy=$(drv_settings_copy "$ini")
+    drv_start_launcher "$dir" "$dir"
+    opts=$(open_options_screen) || die "no options screen"
+    click "$opts" "$OPTION_ROW_X" "$(option_row_y 1)"
+    click "$opts" "$OK_X" "$OK_Y"
+    main=$(wait_window "$MAIN_TITLE" 5) || die "OK: the splash did not come back within 5 s"
+    press_key "$main" Escape || die "could not press Escape on the splash"
+    check "no error box at the end" "no box" "$(error_box_or_none)"
+    drv_wait_launcher_end 15 || die "the launcher did not end within 15 s of Escape"
+    check "launcher exit code" 0 "$LAUNCHER_RC"
+    check "zembra.ini beside the launcher, byte for byte" "$before" "$(od -An -tx1 "$ini")"
+    check "the copy keeps the file's other sections" "$(printf '; the player notes\n[VIDEO]\nwidth=800\n[PARAMETRES]\nbNoSound=1')" \
+        "$(ini_text "$copy" | head -n 5)"
+    check "the copy holds the switch" "bNoStartup=1" "$(grep -o 'bNoStartup=1' "$copy")"
+
+    game_files_init
+    drv_start_launcher "$dir" "$dir"
+    skip_countdown >/dev/null
+    wait_game_started 15 || die "no game start within 15 s of Enter"
+    end_game_and_launcher
+    expect_one_game_start "the next start" "$DEFAULT_LOCATION NoStartup NoSound" "$dir/Game/dunmark_x1"
+    check "zembra.ini still as it was" "$before" "$(od -An -tx1 "$ini")"
 }
 
 # Escape on the splash ends the launcher at once: nothing is started, the

@@ -463,17 +463,64 @@ TEST_F(SettingsFile, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) 
     for (const auto& entry : fs::directory_iterator(root_ / "locked")) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"zembra.ini"});
 
-    // A read-only file there is refused and kept.
+    // A file there that the player marked read-only is refused and kept, though the
+    // player's own copy could be written.
+    const fs::path config = root_ / "config";
+    fs::create_directories(config);
+    fs::permissions(config, fs::perms::all);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
+    unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(ReadText(ini), "; mine\r\n[GENERAL]\r\nsLocation=b\r\n[PARAMETRES]\r\nbNoMusic=1\r\n");
-    // No file yet: nothing to write in place, so the save is refused.
-    fs::permissions(root_ / "locked", lockedFolder | fs::perms::owner_write);
-    fs::remove(ini);
-    fs::permissions(root_ / "locked", lockedFolder);
-    EXPECT_FALSE(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}));
-    EXPECT_FALSE(fs::exists(ini));
+    EXPECT_FALSE(fs::exists(config / "zembra"));
     fs::permissions(root_ / "locked", fs::perms::owner_all);
+}
+
+// A folder that refuses the launcher as a whole (root unpacked it where the player may not
+// write): the settings go to the player's copy under the XDG config folder, with the rest
+// of the file, which stays as it was; read first from then on. Where that refuses too, the
+// save is refused.
+TEST_F(SettingsFile, AFolderThatRefusesTheLauncherSendsTheSettingsToThePlayersCopy) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;  // beside the program, the player may not write it
+        bool copyWritable;
+        bool saved;
+        std::string copy;
+    };
+    const std::string players = "; root's\r\n[VIDEO]\r\nw=800\r\n";
+    const std::vector<Case> cases{
+        {"no file yet", std::nullopt, true, true, "[GENERAL]\r\nsLocation=c\r\n"},
+        {"a file the player may not write", players, true, true, players + "[GENERAL]\r\nsLocation=c\r\n"},
+        {"the player's folder refuses too", players, false, false, ""},
+    };
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root_ / "opt" / c.name;
+        const fs::path ini = folder / "zembra.ini";
+        fs::create_directories(folder);
+        if (c.file) WriteText(ini, *c.file);
+        // Not the player's: readable, never writable by "nobody".
+        fs::permissions(root_ / "opt", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        const fs::path config = root_ / (std::string("config-") + c.name);
+        fs::create_directories(config);
+        fs::permissions(config, c.copyWritable ? fs::perms::all : fs::perms::owner_all | fs::perms::others_exec);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        EXPECT_EQ(SaveAsAnOrdinaryUser(ini.string(), {{"GENERAL", "sLocation", "c"}}), c.saved);
+        const fs::path copy = config.string() + "/zembra" + ini.string();
+        if (c.saved) {
+            EXPECT_EQ(ReadText(copy), c.copy);
+            EXPECT_EQ(ReadKey(ini.string(), "GENERAL", "sLocation", "dflt"), "c") << "the copy is read first";
+        } else {
+            EXPECT_FALSE(fs::exists(config / "zembra"));
+        }
+        unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(fs::exists(ini), c.file.has_value());
+        if (c.file) EXPECT_EQ(ReadText(ini), *c.file);
+    }
 }
 
 TEST_F(SettingsFile, AnImmutableFileIsRefusedAndKept) {

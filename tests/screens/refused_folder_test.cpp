@@ -156,20 +156,19 @@ TEST_P(WhenTheCopyIsRefusedToo, OneBoxNamesThePlacesTried) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WhenTheCopyIsRefusedToo,
-    testing::Values(
-        BothRefuseCase{"the player's folder refuses too",
-                       [] {
-                           headless::RefusePlace("C:\\Launcher");
-                           headless::RefusePlace("C:\\Users\\Player\\AppData");
-                       },
-                       "Unable to write to C:\\Launcher\\zembra.ini or to "
-                       "C:\\Users\\Player\\AppData\\Local\\VirtualStore\\Launcher\\zembra.ini."},
-        BothRefuseCase{"the system keeps no copies",
-                       [] {
-                           headless::RefusePlace("C:\\Launcher");
-                           headless::SetUserCopyRoot("");
-                       },
-                       "Unable to write to C:\\Launcher\\zembra.ini."}),
+    testing::Values(BothRefuseCase{"the player's folder refuses too",
+                                   [] {
+                                       headless::RefusePlace("C:\\Launcher");
+                                       headless::RefusePlace("C:\\Users\\Player\\AppData");
+                                   },
+                                   "Unable to write to C:\\Launcher\\zembra.ini or to "
+                                   "C:\\Users\\Player\\AppData\\Local\\VirtualStore\\Launcher\\zembra.ini."},
+                    BothRefuseCase{"the system keeps no copies",
+                                   [] {
+                                       headless::RefusePlace("C:\\Launcher");
+                                       headless::SetUserCopyRoot("");
+                                   },
+                                   "Unable to write to C:\\Launcher\\zembra.ini."}),
     [](const testing::TestParamInfo<BothRefuseCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

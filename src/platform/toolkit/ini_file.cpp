@@ -19,10 +19,10 @@ std::pair<std::string, std::string> KeyId(const std::string& section, const std:
 }  // namespace
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)), copy_(backend::UserCopyPath(path_)) {
-    // Once the player's copy exists, it holds the settings.
+    // Once the player's copy exists, it holds the settings; one that cannot be read (a home
+    // folder this user may not enter) is none.
     bool missing = true;
-    if (copy_) backend::ReadWholeFile(*copy_, missing);
-    copyInUse_ = copy_ && !missing;
+    copyInUse_ = copy_ && backend::ReadWholeFile(*copy_, missing);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) {

@@ -16,6 +16,7 @@
 // Depends on kernel32 (files, folders, processes, resources, code pages) and gdi32
 // (AddFontResourceW).
 
+#include <string>
 #include <vector>
 
 #include "platform/os.h"
@@ -206,13 +207,15 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
 bool PlaceRefuses(const std::string& path) {
     const std::wstring target = win32::Widen(path);
     auto refusal = [](DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; };
-    // Whether the folder takes a new file: made, and gone again at once.
+    // Whether the folder takes a new file: one made, and gone again as it is closed. (Wine's
+    // GetTempFileNameW answers with a name even where it could make no file.)
     const std::size_t slash = target.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash + 1);
-    wchar_t probe[MAX_PATH + 1];
-    if (folder.size() >= MAX_PATH - 14) return false;
-    if (GetTempFileNameW(folder.c_str(), L"zem", 0, probe) != 0) {
-        DeleteFileW(probe);
+    const std::wstring probe = (slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1)) +
+                               L"zembra-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    HANDLE made = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (made != INVALID_HANDLE_VALUE) {
+        CloseHandle(made);
         return false;
     }
     if (!refusal(GetLastError())) return false;
