@@ -38,9 +38,9 @@ const Entry Entries[] = {
 ${table}};
 }  // namespace
 
-std::vector<std::uint8_t> backend::LoadResourceData(const std::string& name) {
+backend::ResourceBytes backend::LoadResourceData(const std::string& name) {
     for (const Entry& entry : Entries) {
-        if (name == entry.name) return std::vector<std::uint8_t>(entry.data, entry.data + entry.size);
+        if (name == entry.name) return {entry.data, entry.size};
     }
     throw Exception(\"Resource not found: \" + name);
 }

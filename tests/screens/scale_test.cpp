@@ -86,7 +86,8 @@ TEST_F(LauncherTest, PicturesAreDecodedOnceAtTheWindowsScale) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels->width, scale.ToDevice(640));
     EXPECT_EQ(pixels->height, scale.ToDevice(480));
-    EXPECT_FALSE(background.Decodable()) << "the picture's data kept after decoding";
+    // Its data is the program's resource, not a copy: there to decode from at another scale.
+    EXPECT_TRUE(background.Decodable()) << "a resource picture that cannot be made afresh";
     Tick();
     headless::Paint(frmMain);
     EXPECT_EQ(background.NativeCache.get(), pixels) << "decoded again on a later paint";

@@ -4,6 +4,7 @@
 // the icon file. Depends on SDL2 and icon_image.h.
 
 #include <string>
+#include <vector>
 
 #include "platform/unix/report.h"
 #include "platform/icon/icon_image.h"
@@ -12,13 +13,18 @@
 namespace sdl {
 namespace {
 
+std::vector<std::uint8_t> IconFile() {
+    const backend::ResourceBytes file = backend::LoadResourceData("APP_ICON");
+    return std::vector<std::uint8_t>(file.data, file.data + file.size);
+}
+
 // Null when the icon could not be made; that is reported once.
 SDL_Surface* IconSurface() {
     State::WindowIcon& icon = GetState().icon;
     if (icon.tried) return icon.surface.get();
     icon.tried = true;
     try {
-        icon.image = icon::LargestIconImage(backend::LoadResourceData("APP_ICON"));
+        icon.image = icon::LargestIconImage(IconFile());
         icon.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(icon.image.rgba.data(), icon.image.width,
                                                               icon.image.height, 32, icon.image.width * 4,
                                                               SDL_PIXELFORMAT_RGBA32));

@@ -78,7 +78,9 @@ void StartThread(std::function<void()> body);
 void Synchronize(const std::function<void()>& work);
 
 // --- Resources built into the program ---
-std::vector<std::uint8_t> LoadResourceData(const std::string& name);
+// Their bytes stay where they are, unchanged, for the life of the process.
+using ResourceBytes = ByteView;
+ResourceBytes LoadResourceData(const std::string& name);
 
 // --- Initialisation files (TIniFile reads and writes them by core/profile_text's rules) ---
 // The file's bytes; nothing when it cannot be read, with missing set when it does not exist.

@@ -25,7 +25,7 @@ void OnJpegError(j_common_ptr info) {
 // hands the decoder to body (which may read scan lines), then frees it. Throws Exception on
 // any error of the library.
 template <class Body>
-void WithDecoder(const std::vector<std::uint8_t>& jpeg, J_COLOR_SPACE space, Body body) {
+void WithDecoder(ByteView jpeg, J_COLOR_SPACE space, Body body) {
     jpeg_decompress_struct info{};
     JpegError error{};
     info.err = jpeg_std_error(&error.manager);
@@ -35,7 +35,7 @@ void WithDecoder(const std::vector<std::uint8_t>& jpeg, J_COLOR_SPACE space, Bod
         throw Exception(std::string("JPEG error: ") + error.message);
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_mem_src(&info, jpeg.data, static_cast<unsigned long>(jpeg.size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = space;
     jpeg_start_decompress(&info);
@@ -46,22 +46,31 @@ void WithDecoder(const std::vector<std::uint8_t>& jpeg, J_COLOR_SPACE space, Bod
 }  // namespace
 
 std::shared_ptr<TPicture> TPicture::FromJpeg(const std::uint8_t* data, std::size_t size) {
-    return FromJpegBytes(std::vector<std::uint8_t>(data, data + size));
+    std::vector<std::uint8_t> copy(data, data + size);
+    const ByteView view{copy.data(), copy.size()};
+    return FromJpegBytes(std::move(copy), view);
 }
 
-std::shared_ptr<TPicture> TPicture::FromJpegBytes(std::vector<std::uint8_t> jpeg) {
+std::shared_ptr<TPicture> TPicture::FromJpegBytes(std::vector<std::uint8_t> copy, ByteView data) {
     auto picture = std::make_shared<TPicture>();
-    picture->jpeg_ = std::move(jpeg);
+    picture->copy_ = std::move(copy);  // a vector's move keeps its bytes where they are
+    picture->data_ = data;
     // The header and the decoder's set-up find what is wrong with all but damaged scans.
-    WithDecoder(picture->jpeg_, JCS_RGB, [&](jpeg_decompress_struct& info) {
+    WithDecoder(picture->data_, JCS_RGB, [&](jpeg_decompress_struct& info) {
         picture->width_ = static_cast<int>(info.output_width);
         picture->height_ = static_cast<int>(info.output_height);
     });
     return picture;
 }
 
+// No copy: the resource stays where it is, to decode from again at another scale.
 std::shared_ptr<TPicture> TPicture::FromResource(const std::string& name) {
-    return FromJpegBytes(backend::LoadResourceData(name));
+    return FromJpegBytes({}, backend::LoadResourceData(name));
+}
+
+void TPicture::LetGoOfData() const {
+    std::vector<std::uint8_t>().swap(copy_);  // its memory too, not just its size
+    data_ = {};
 }
 
 // Decodes the rows in order, handing each to arrived, where it stays until two rows
@@ -70,7 +79,7 @@ template <class RowPlace, class Arrived>
 void TPicture::Decode(ByteOrder order, RowPlace rowPlace, Arrived arrived) const {
     try {
         // libjpeg-turbo writes either byte order itself: no pass over the pixels after.
-        WithDecoder(jpeg_, order == ByteOrder::Bgr ? JCS_EXT_BGR : JCS_RGB, [&](jpeg_decompress_struct& info) {
+        WithDecoder(data_, order == ByteOrder::Bgr ? JCS_EXT_BGR : JCS_RGB, [&](jpeg_decompress_struct& info) {
             while (info.output_scanline < info.output_height) {
                 const int number = static_cast<int>(info.output_scanline);
                 JSAMPROW row = rowPlace(number);
@@ -82,10 +91,11 @@ void TPicture::Decode(ByteOrder order, RowPlace rowPlace, Arrived arrived) const
     } catch (...) {
         // Reported once: from then on the picture has no pixels and draws nothing, rather
         // than failing again at every paint.
-        std::vector<std::uint8_t>().swap(jpeg_);
+        LetGoOfData();
         throw;
     }
-    std::vector<std::uint8_t>().swap(jpeg_);  // its memory too, not just its size
+    // A resource stays, mapped with the program: nothing to let go of.
+    if (!copy_.empty()) LetGoOfData();
 }
 
 void TPicture::DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const {

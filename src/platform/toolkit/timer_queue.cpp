@@ -56,6 +56,15 @@ std::optional<Time> NextDue() {
     return earliest;
 }
 
+std::optional<unsigned> ShortestIntervalMs() {
+    std::optional<Time> shortest;
+    for (const Entry& entry : Entries()) {
+        if (!shortest || entry.interval < *shortest) shortest = entry.interval;
+    }
+    if (!shortest) return std::nullopt;
+    return static_cast<unsigned>(*shortest / 1000);
+}
+
 std::optional<std::uint32_t> MillisecondsUntilNextDue(Time now) {
     std::optional<Time> due = NextDue();
     if (!due) return std::nullopt;

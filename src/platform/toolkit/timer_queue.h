@@ -26,6 +26,9 @@ void Stop(TTimer& timer);
 // The earliest due time of the running timers; nothing when none runs.
 std::optional<Time> NextDue();
 
+// The shortest interval of the running timers, in milliseconds; nothing when none runs.
+std::optional<unsigned> ShortestIntervalMs();
+
 // Whole milliseconds from now until NextDue, rounded up and at most about 12 days (a
 // backend's wait takes milliseconds); nothing when no timer runs.
 std::optional<std::uint32_t> MillisecondsUntilNextDue(Time now);

@@ -83,6 +83,12 @@ struct TFont {
     bool Cyrillic = true;  // character set used to pick a face that has the glyphs
 };
 
+// Bytes kept elsewhere, not owned.
+struct ByteView {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
 // A JPEG picture. Its size is known, and its data checked, once it is made; its pixels
 // are decoded when a canvas first draws it, so a screen that is never shown costs neither
 // the decoding time nor the memory.
@@ -99,26 +105,32 @@ public:
     enum class ByteOrder { Rgb, Bgr };
     // Decodes the pixels straight into a platform's own copy (NativeCache): rows of three
     // bytes a pixel, stride bytes apart, top row first. The picture then keeps neither its
-    // data nor pixels, so the pixels are in memory once. Throws Exception when the data is
-    // damaged past its header; there is nothing left to decode from then on either.
+    // pixels nor a copy of its data, so the pixels are in memory once; one built into the
+    // program can be decoded again (at another scale) from its resource, which stays
+    // where it is. Throws Exception when the data is damaged past its header; there is
+    // nothing left to decode from then on either.
     void DecodeInto(std::uint8_t* rows, std::size_t stride, ByteOrder order) const;
     // The same at width x height, no smaller (a window's scale): enlarged once, with a
     // bilinear filter, row by row as the rows are decoded (no copy at the picture's own
     // size); at the picture's own size exactly DecodeInto.
     void DecodeScaledInto(std::uint8_t* rows, std::size_t stride, ByteOrder order, int width, int height) const;
-    // Whether there is data left to decode: not after DecodeInto, nor once found damaged.
-    bool Decodable() const { return !jpeg_.empty(); }
+    // Whether there is data left to decode: a resource's until it is found damaged, other
+    // data's until it is decoded.
+    bool Decodable() const { return data_.size != 0; }
 
     // A platform's own copy of the pixels (a bitmap, a surface), made once on first draw.
     mutable std::shared_ptr<void> NativeCache;
 
 private:
-    static std::shared_ptr<TPicture> FromJpegBytes(std::vector<std::uint8_t> jpeg);
+    static std::shared_ptr<TPicture> FromJpegBytes(std::vector<std::uint8_t> copy, ByteView data);
     template <class RowPlace, class Arrived>
     void Decode(ByteOrder order, RowPlace rowPlace, Arrived arrived) const;
+    // Once decoded, no longer needed.
+    void LetGoOfData() const;
     int width_ = 0;
     int height_ = 0;
-    mutable std::vector<std::uint8_t> jpeg_;  // until decoded
+    mutable std::vector<std::uint8_t> copy_;  // data given to FromJpeg, until decoded
+    mutable ByteView data_;                   // the JPEG: copy_'s or a resource's
 };
 
 // What a form paints on. Every draw is clipped to the form's client area.

@@ -281,11 +281,17 @@ void ShowAppWindow() {
     ShowWindow(state.appWindow, SW_SHOWNA);
 }
 
-void BeginPreciseTimer() {
+void FollowTickPrecision() {
     State& state = GetState();
-    if (state.timerPeriodSet) return;
-    // Undone by Shutdown, or when the process ends (the program never shuts the backend
-    // down). Once per process: the handler outlives any one start of the backend.
+    if (!state.firstFrameShown) return;
+    const std::optional<unsigned> shortest = timers::ShortestIntervalMs();
+    const bool wanted = shortest && *shortest < PreciseTicksBelowMs;
+    if (wanted == state.preciseTicksWanted) return;
+    state.preciseTicksWanted = wanted;
+    if (!wanted) return EndTimerPeriod();
+    // Undone when no fast timer runs, by Shutdown, or when the process ends (the program
+    // never shuts the backend down). Once per process: the handler outlives any one start
+    // of the backend.
     state.timerPeriodSet = win32::TimeBeginPeriod(1) == TIMERR_NOERROR;
     static const bool endsAtExit = std::atexit(EndTimerPeriod) == 0;
     (void)endsAtExit;
@@ -413,7 +419,10 @@ std::uint64_t Now() {
 
 // The loop reads the next due time before each wait; a modal loop that is not ours needs
 // its USER timer moved.
-void WakeAt(std::optional<std::uint64_t>) { RearmModalTick(); }
+void WakeAt(std::optional<std::uint64_t>) {
+    RearmModalTick();
+    win32::FollowTickPrecision();
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 #include <map>
 #include <optional>
@@ -30,6 +31,9 @@ struct NativeWindow : WindowRecord {
     HBITMAP bufferBitmap = nullptr;
     HGDIOBJ bufferOldBitmap = nullptr;
     bool releasePending = false;  // the system took the capture; a release is owed
+    // The scale the window's size was given for at a DPI (WM_GETDPISCALEDSIZE), until the
+    // move to it (WM_DPICHANGED).
+    std::pair<UINT, double> scaleForDpi{0, 1.0};
 };
 
 }  // namespace backend
@@ -51,9 +55,11 @@ struct State {
     HICON largeIcon = nullptr, smallIcon = nullptr;
     bool quit = false;
     bool sessionEnded = false;
-    int foreignModalDepth = 0;    // modal loops not ours running now
-    LONGLONG frequency = 1;       // of the performance counter, per second
-    bool timerPeriodSet = false;  // timeBeginPeriod(1) is in force
+    int foreignModalDepth = 0;        // modal loops not ours running now
+    LONGLONG frequency = 1;           // of the performance counter, per second
+    bool timerPeriodSet = false;      // timeBeginPeriod(1) is in force
+    bool firstFrameShown = false;     // precise ticks may be asked for from then on
+    bool preciseTicksWanted = false;  // as FollowTickPrecision last found
     WindowList<backend::NativeWindow> windows;
     // Kept for the life of the process: fonts by face, height, character set and width,
     // and the average character width chosen for a caption condensed to its label.
@@ -61,6 +67,16 @@ struct State {
     std::map<std::tuple<std::string, int, std::wstring, int>, int> condensedWidths;
 };
 State& GetState();
+
+// The calls that start the game, as the backend makes them; the in-process tests stand in
+// for them there, since wine never refuses a start as Windows does (it has no UAC).
+// CreateProcessW, and ShellExecuteExW (null: shell32.dll's, loaded when first needed: an
+// import of it would cost the start of every run).
+struct StartCalls {
+    decltype(&CreateProcessW) createProcess = CreateProcessW;
+    BOOL(WINAPI* shellExecuteEx)(SHELLEXECUTEINFOW*) = nullptr;
+};
+StartCalls& GameStartCalls();
 
 // For failures the toolkit has no way to report: an error box, then the process ends.
 [[noreturn]] void FatalError(const std::string& what);
@@ -110,9 +126,14 @@ void TrackForeignModalLoop(UINT message);
 // a form is on screen.
 void ShowAppWindow();
 
-// Precise waits for the ticks (timeBeginPeriod), from the first frame on: winmm.dll, which
-// is loaded when first called, need not delay it. Later calls do nothing.
-void BeginPreciseTimer();
+// Precise waits for the ticks (timeBeginPeriod), from the first frame on (winmm.dll, which
+// is loaded when first called, need not delay it), and only while a timer runs as fast as
+// the countdown's: the music's half-second steps behind the game need none, and before
+// Windows 10 2004 the period was the whole system's, battery and all, for as long as the
+// game ran. Called on the first frame and whenever the timers change.
+void FollowTickPrecision();
+// A timer shorter than this wants precise ticks (the system's own tick is about 16 ms).
+constexpr unsigned PreciseTicksBelowMs = 100;
 
 // The form window shown last that is still visible, or null.
 HWND LastActiveFormWindow();

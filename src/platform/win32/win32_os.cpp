@@ -13,18 +13,82 @@
 // read every value through the ANSI code page and lose a UTF-8 file's first section), and
 // replaced in one step; where its folder refuses the launcher, kept where Windows keeps a
 // refused 32-bit program's (VirtualStore). Not implemented: anything beyond what os.h and backend.h ask.
-// Depends on kernel32 (files, folders, processes, resources, code pages) and gdi32
-// (AddFontResourceW).
+// Depends on kernel32 (files, folders, processes, resources, code pages), gdi32
+// (AddFontResourceW) and, loaded only for a game that must run as administrator, shell32
+// (ShellExecuteExW).
 
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
+#include "core/windows_command_line.h"
 #include "platform/os.h"
 #include "platform/win32/win32_backend.h"
 
 // The start-up record carries the system's own size for it: 68 bytes in the 32-bit exe,
 // larger in the 64-bit one.
 static_assert(sizeof(void*) != 4 || sizeof(STARTUPINFOW) == 68, "the 32-bit start-up record is 68 bytes");
+
+namespace {
+
+// ERROR_ELEVATION_REQUIRED, which mingw-w64's headers lack.
+constexpr DWORD ElevationRequired = 740;
+
+// A path as the system resolves it from the launcher's working directory, as
+// CreateProcessW resolves the program and its folder; ShellExecuteExW is given them whole.
+std::wstring FullPath(const std::string& path) {
+    const std::wstring wide = win32::Widen(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return wide;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return wide;
+    full.resize(written);
+    return full;
+}
+
+// The same program, arguments and folder through ShellExecuteExW: the file the command line
+// starts (".exe" added as Windows adds it), the rest as its parameters.
+os::ProcessStart StartElevated(const std::string& commandLine, const std::optional<std::string>& workingDirectory) {
+    win32::StartCalls& calls = win32::GameStartCalls();
+    if (!calls.shellExecuteEx) {
+        HMODULE shell = LoadLibraryW(L"shell32.dll");
+        FARPROC found = shell ? GetProcAddress(shell, "ShellExecuteExW") : nullptr;
+        if (!found) return {false, win32::SystemErrorText(GetLastError()), {}};
+        calls.shellExecuteEx = reinterpret_cast<decltype(calls.shellExecuteEx)>(reinterpret_cast<void*>(found));
+    }
+    const ProgramPart program = FindProgram(commandLine, os::FileExists);
+    std::string file = program.path;
+    if (!os::FileExists(file) && os::FileExists(file + ".exe")) file += ".exe";
+    std::size_t rest = program.length;
+    while (rest < commandLine.size() && IsCommandLineBlank(commandLine[rest])) ++rest;
+    const std::wstring path = FullPath(file);
+    const std::wstring parameters = win32::Widen(commandLine.substr(rest));
+    const std::wstring folder = workingDirectory ? FullPath(*workingDirectory) : std::wstring();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // A handle to wait on; the system's reason comes back to the launcher's own box.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpFile = path.c_str();
+    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    info.lpDirectory = workingDirectory ? folder.c_str() : nullptr;
+    info.nShow = SW_SHOWNORMAL;
+    if (!calls.shellExecuteEx(&info)) return {false, win32::SystemErrorText(GetLastError()), {}};
+    // No process to wait on (the shell handed the file to a program already running): the
+    // game counts as ended.
+    return {true, "", {reinterpret_cast<std::uintptr_t>(info.hProcess)}};
+}
+
+}  // namespace
+
+namespace win32 {
+
+StartCalls& GameStartCalls() {
+    static StartCalls calls;
+    return calls;
+}
+
+}  // namespace win32
 
 namespace os {
 
@@ -80,9 +144,14 @@ ProcessStart StartProcess(const std::string& commandLine, const std::optional<st
     // as ANSI text gets it from the system in the ANSI code page.
     std::wstring writable = win32::Widen(commandLine);
     std::wstring folder = workingDirectory ? win32::Widen(*workingDirectory) : std::wstring();
-    if (!CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory ? folder.c_str() : nullptr, &startup, &process)) {
-        return {false, win32::SystemErrorText(GetLastError()), {}};
+    if (!win32::GameStartCalls().createProcess(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                               workingDirectory ? folder.c_str() : nullptr, &startup, &process)) {
+        const DWORD error = GetLastError();
+        // A game that must run as administrator (its manifest, or "Run this program as an
+        // administrator" in its Compatibility tab): started as Explorer starts it, so
+        // Windows asks the player.
+        if (error == ElevationRequired) return StartElevated(commandLine, workingDirectory);
+        return {false, win32::SystemErrorText(error), {}};
     }
     // Only the process is waited for; its first thread's handle is not needed.
     CloseHandle(process.hThread);
@@ -132,24 +201,70 @@ void CarryOver(const std::wstring& from, DWORD attributes, const wchar_t* to) {
     SetFileAttributesW(to, (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) | FILE_ATTRIBUTE_ARCHIVE);
 }
 
+// A virus scanner, a sync agent or a backup holds a file it has just seen for a moment: what
+// it refuses then is tried again, every HeldRetryMs for about a second.
+constexpr DWORD HeldRetryMs = 100;
+constexpr int HeldRetries = 10;
+
+bool HeldForAMoment(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+bool HeldAgainstReplacing(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // The replacement takes the file's place in one step: ReplaceFileW, which keeps the old
-// file's security descriptor; where the file system cannot, a plain move.
+// file's security descriptor; where the file system cannot, a plain move. Each leaves both
+// files whole when it fails.
 bool PutInPlace(const wchar_t* replacement, const std::wstring& target) {
-    return ReplaceFileW(target.c_str(), replacement, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) ||
-           MoveFileExW(replacement, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    for (int attempt = 0;; ++attempt) {
+        // Held without delete sharing: waited out before a replace is tried, which would fail
+        // (and wine's would leave a file of its own beside it).
+        if (HeldAgainstReplacing(target)) {
+            if (attempt == HeldRetries) return false;
+            Sleep(HeldRetryMs);
+            continue;
+        }
+        if (ReplaceFileW(target.c_str(), replacement, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+            return true;
+        DWORD error = GetLastError();
+        if (MoveFileExW(replacement, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        if (HeldForAMoment(error) || HeldForAMoment(GetLastError())) {
+            if (attempt < HeldRetries) {
+                Sleep(HeldRetryMs);
+                continue;
+            }
+        }
+        return false;
+    }
 }
 
 }  // namespace
 
 namespace backend {
 
+// A file held for a moment without sharing is tried again (HeldForAMoment): read as no
+// file, the player's settings would be taken for the defaults, and saved so at exit.
 std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing) {
     missing = false;
-    HANDLE file =
-        CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
+    const std::wstring wide = win32::Widen(path);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0;; ++attempt) {
+        file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) break;
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION && attempt < HeldRetries) {
+            Sleep(HeldRetryMs);
+            continue;
+        }
         missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         return std::nullopt;
     }
@@ -165,16 +280,21 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
 
 // Opened for writing as the system's profile functions open it: a read-only file, one the
 // player may not write, or one another program holds without sharing is refused.
+// A file held for a moment without sharing is tried again (HeldForAMoment).
 bool FileWritable(const std::string& path) {
-    HANDLE file =
-        CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    const std::wstring wide = win32::Widen(path);
+    for (int attempt = 0;; ++attempt) {
+        HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return true;
+        }
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+        if (error != ERROR_SHARING_VIOLATION || attempt == HeldRetries) return false;
+        Sleep(HeldRetryMs);
     }
-    CloseHandle(file);
-    return true;
 }
 
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
@@ -263,14 +383,14 @@ std::string AnsiToUtf8(std::string_view bytes) { return win32::Narrow(win32::Wid
 
 std::string DisplayPath(const std::string& path) { return path; }
 
-std::vector<std::uint8_t> LoadResourceData(const std::string& name) {
+// In the exe's image, mapped for the life of the process.
+ResourceBytes LoadResourceData(const std::string& name) {
     HMODULE module = GetModuleHandleW(nullptr);
     HRSRC found = FindResourceA(module, name.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data) throw Exception("Resource not found: " + name);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    return std::vector<std::uint8_t>(bytes, bytes + SizeofResource(module, found));
+    return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
 }
 
 }  // namespace backend

@@ -89,7 +89,8 @@ SIZE BitmapSize(HBITMAP bitmap) {
 }
 
 // The cached bitmap enlarged or shrunk smoothly to a new size, after a move to a monitor of
-// another DPI: the picture's data is gone once decoded, so its pixels are all there is.
+// another DPI, for a picture with no data left to decode from (one not built into the
+// program): its pixels are all there is.
 HBITMAP Resized(HBITMAP bitmap, int width, int height) {
     void* bits = nullptr;
     HBITMAP resized = NewSection(width, height, &bits);
@@ -112,8 +113,10 @@ HBITMAP Resized(HBITMAP bitmap, int width, int height) {
 
 // The picture as a top-down 24-bit DIB section at the window's scale, made on first use:
 // decoded straight into the section's bits (enlarged once above scale 1), in GDI's byte
-// order, and kept there only. Null for a picture with no pixels (damaged: said once, when
-// that was found).
+// order, and kept there only. At another scale (a move to a monitor of another DPI) it is
+// decoded afresh from its resource, never made from the last scaled copy, so going back
+// gives the first pixels exactly. Null for a picture with no pixels (damaged: said once,
+// when that was found).
 HBITMAP BitmapFor(const TPicture& picture, const PixelScale& scale) {
     const int width = scale.ToDevice(picture.Width());
     const int height = scale.ToDevice(picture.Height());
@@ -121,11 +124,14 @@ HBITMAP BitmapFor(const TPicture& picture, const PixelScale& scale) {
         auto cached = static_cast<HBITMAP>(picture.NativeCache.get());
         const SIZE size = BitmapSize(cached);
         if (size.cx == width && size.cy == height) return cached;
-        if (HBITMAP resized = Resized(cached, width, height)) {
-            picture.NativeCache = std::shared_ptr<void>(resized, FreePictureBitmap);
-            return resized;
+        if (!picture.Decodable()) {
+            if (HBITMAP resized = Resized(cached, width, height)) {
+                picture.NativeCache = std::shared_ptr<void>(resized, FreePictureBitmap);
+                return resized;
+            }
+            return cached;
         }
-        return cached;
+        picture.NativeCache.reset();
     }
     if (width <= 0 || height <= 0 || !picture.Decodable()) return nullptr;
     void* bits = nullptr;
@@ -316,15 +322,41 @@ RECT FrameFor(const backend::NativeWindow& window) {
     return frame;
 }
 
-// Moved to a monitor of another DPI: the window takes that monitor's scale, at the place
-// Windows suggests, and is drawn again, the back buffer and pictures at the new scale.
+// WM_GETDPISCALEDSIZE, which the headers give only to programs for Windows 10.
+constexpr UINT GetDpiScaledSize = 0x02E4;
+
+// About to move to a monitor of another DPI (Windows 10 1703 and later): the window's size
+// at the scale it will take there, which Windows then suggests with WM_DPICHANGED. The
+// scale is lowered, if need be, to fit the monitor the window is on now, the only one
+// known here.
+void SizeForDpi(backend::NativeWindow* window, UINT dpi, SIZE& size) {
+    RECT now{};
+    GetWindowRect(window->hwnd, &now);
+    const double factor = win32::ChooseScale(win32::RatioOfDpi(dpi), *window->form, now);
+    window->scaleForDpi = {dpi, factor};
+    backend::NativeWindow atThatScale;
+    atThatScale.form = window->form;
+    atThatScale.scale = PixelScale(factor);
+    const RECT frame = FrameFor(atThatScale);
+    size = {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Moved to a monitor of another DPI: the window takes the rectangle Windows suggests, whole,
+// as Microsoft asks (a window of another size could straddle two monitors and bounce
+// between them), at the scale that size was given for; it is drawn again, the back buffer
+// and pictures at the new scale. Where Windows asked no size first (before Windows 10
+// 1703), the window takes that monitor's scale at the place suggested.
 void MoveToDpi(backend::NativeWindow* window, UINT dpi, const RECT& suggested) {
-    const double factor = win32::ChooseScale(win32::RatioOfDpi(dpi), *window->form, suggested);
+    const bool sized = window->scaleForDpi.first == dpi;
+    const double factor =
+        sized ? window->scaleForDpi.second : win32::ChooseScale(win32::RatioOfDpi(dpi), *window->form, suggested);
+    window->scaleForDpi = {};
     window->scale = PixelScale(factor);
     FreeBuffer(window);
     const RECT frame = FrameFor(*window);
-    SetWindowPos(window->hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = sized ? suggested.right - suggested.left : frame.right - frame.left;
+    const int height = sized ? suggested.bottom - suggested.top : frame.bottom - frame.top;
+    SetWindowPos(window->hwnd, nullptr, suggested.left, suggested.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window->hwnd, nullptr, FALSE);
 }
 
@@ -410,6 +442,7 @@ LRESULT HandleMessage(backend::NativeWindow* window, HWND hwnd, UINT message, WP
             form.MouseCaptureLost(window->scale.ToLogical(pointer.x), window->scale.ToLogical(pointer.y));
         }
         return 0;
+    case GetDpiScaledSize: SizeForDpi(window, static_cast<UINT>(wParam), *reinterpret_cast<SIZE*>(lParam)); return TRUE;
     case WM_DPICHANGED: MoveToDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
@@ -485,7 +518,8 @@ void ShowNativeWindow(NativeWindow* window, int left, int top) {
     // After the first frame, which need not wait for them: the taskbar's button, and the
     // ticks' precision, due 50 ms from now.
     win32::ShowAppWindow();
-    win32::BeginPreciseTimer();
+    BackendState().firstFrameShown = true;
+    win32::FollowTickPrecision();
 }
 
 void HideNativeWindow(NativeWindow* window) {
