@@ -65,7 +65,8 @@ std::vector<std::wstring> Listing(const std::wstring& folder) {
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        if (entry.cFileName != std::wstring(L".") && entry.cFileName != std::wstring(L"..")) names.push_back(entry.cFileName);
+        if (entry.cFileName != std::wstring(L".") && entry.cFileName != std::wstring(L".."))
+            names.push_back(entry.cFileName);
     } while (FindNextFileW(search, &entry));
     FindClose(search);
     return names;
@@ -273,7 +274,8 @@ protected:
     // suggests from the size the window asked for; returns that rectangle.
     RECT MoveTo(UINT dpi, POINT at) {
         SIZE size{};
-        EXPECT_TRUE(SendMessageW(window_->hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi, reinterpret_cast<LPARAM>(&size)));
+        EXPECT_TRUE(
+            SendMessageW(window_->hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi, reinterpret_cast<LPARAM>(&size)));
         RECT suggested{at.x, at.y, at.x + size.cx, at.y + size.cy};
         SendMessageW(window_->hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
         UpdateWindow(window_->hwnd);
@@ -339,8 +341,8 @@ int main(int argc, char** argv) {
         HANDLE held =
             CreateFileW(args[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (held == INVALID_HANDLE_VALUE) return 1;
-        HANDLE ready = CreateFileW((std::wstring(args[2]) + L".held").c_str(), GENERIC_WRITE, 0, nullptr,
-                                   CREATE_ALWAYS, 0, nullptr);
+        HANDLE ready = CreateFileW((std::wstring(args[2]) + L".held").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   0, nullptr);
         CloseHandle(ready);
         Sleep(static_cast<DWORD>(_wtoi(args[3])));
         CloseHandle(held);
