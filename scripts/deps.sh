@@ -3,11 +3,14 @@
 # functions and REPO (the checkout), DEPS and CACHE_ROOT; it changes nothing.
 #
 #   build/deps/NAME      a clone's link to the cache entry it uses (or, for what setup
-#                        writes per clone, a plain file: setup-steps, windows-flavours)
+#                        writes per clone, a plain file: setup-steps, windows-flavours,
+#                        win32-runs, binfmt-i386)
 #   CACHE_ROOT/NAME-KEY  the entry, shared by every clone on the machine (ZEMBRA_CACHE, by
-#                        default /var/cache/varnholt)
+#                        default /var/cache/zembra)
 #   CACHE_ROOT/NAME-KEY.made   its stamp: the entry counts as made when, and only when, it
-#                        is there
+#                        and the folder are there; made last by the maker's run, removed
+#                        first by a prune
+#   CACHE_ROOT/NAME-KEY.lock   held by whoever makes, uses or prunes the entry
 #   CACHE_ROOT/NAME-KEY.log    what its maker printed
 #
 #   deps_make NAME MAKER [ARG...]   makes the entry when it is not made, links build/deps/NAME
@@ -16,18 +19,20 @@
 #   log MESSAGE                     one line on stderr, after "setup: "
 #
 # MAKER is a file of scripts/makers (or a path). It runs as "bash -euo pipefail MAKER ENTRY
-# ARG..." in a process of its own, so any command in it that fails fails the entry.
-# ENTRY.tmp, an empty folder beside it, is its scratch space, gone when it ends. KEY is a
-# hash over the maker's text, the text of every file its "# reads:" lines name (paths
-# from the checkout's top) and the ARGs: a changed maker, recipe or package list makes a
-# new entry beside the old one, and clones on other commits keep theirs. So that every
-# clone on the machine finds the same entry, no ARG names a path inside the checkout.
-# Entries of a name that no clone has used for CACHE_KEEP_DAYS go when another of that
-# name is made.
+# ARG..." in a process of its own, so any command in it that fails fails the entry, in the
+# C.UTF-8 locale and without the caller's compiler flags. ENTRY.tmp, an empty folder beside
+# it, is its scratch space, gone when it ends. KEY is a hash over the maker's text, the
+# text of every file its "# reads:" lines name (paths from the checkout's top; the files it
+# sources or runs too), the ARGs and the host's release and architecture: a changed maker,
+# recipe or package list makes a new entry beside the old one, and clones on other commits
+# keep theirs. So that every clone on the machine finds the same entry, no ARG names a path
+# inside the checkout. Entries of a name that no clone has used for CACHE_KEEP_DAYS go when
+# another of that name is made, unless one is in use then. Entries stay at the path they
+# were made at (what is built there records it).
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
-CACHE_ROOT=${ZEMBRA_CACHE:-/var/cache/varnholt}
+CACHE_ROOT=${ZEMBRA_CACHE:-/var/cache/zembra}
 CACHE_KEEP_DAYS=7
 
 log() { printf 'setup: %s\n' "$*" >&2; }
@@ -49,6 +54,8 @@ deps_key() {
             cat "$REPO/$file"
         done
         printf '\0%s' "$@"
+        # what the roots are made of and for
+        printf '\0%s' "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$(dpkg --print-architecture)"
     } | sha256sum | cut -c1-16
 }
 
@@ -68,42 +75,78 @@ deps_make() {
     key=$(deps_key "$maker" "$@") || return 1
     entry=$CACHE_ROOT/$name-$key
     mkdir -p "$CACHE_ROOT" "$DEPS" || return 1
-    # the link stands only for a made entry of this key
-    rm -rf "${DEPS:?}/$name"
-    (
-        # one maker per entry at a time; a second clone waits for the first one's result
-        flock 9 || exit 1
-        [[ -f $entry.made ]] && exit 0
-        rm -rf "$entry" "$entry.tmp"
-        mkdir -p "$entry" "$entry.tmp"
-        log "making $name ($entry)"
-        # the lock stays with this shell, not with what the maker leaves running
-        if ! bash -euo pipefail "$maker" "$entry" "$@" >"$entry.log" 2>&1 9>&-; then
-            tail -n 15 "$entry.log" >&2
-            log "making $name failed: $maker (its log: $entry.log)"
-            rm -rf "$entry.tmp"
-            exit 1
+    if ! deps_locked "$entry" deps_make_locked "$name" "$entry" "$maker" "$@"; then
+        # the link stands only for a made entry of this key
+        rm -f "$DEPS/$name"
+        return 1
+    fi
+    # In one step, so that a clone's link is never missing nor put inside the entry it
+    # points at, also while another run of the same clone replaces it.
+    ln -sfn "$entry" "$DEPS/.$name.$BASHPID" && mv -fT "$DEPS/.$name.$BASHPID" "$DEPS/$name"
+}
+
+# deps_locked ENTRY COMMAND...: runs COMMAND holding ENTRY's lock (one maker, user or
+# pruner of an entry at a time), taken again if a prune removed the lock file meanwhile.
+deps_locked() {
+    local entry=$1 status
+    shift
+    while :; do
+        exec {lock}>>"$entry.lock" || return 1
+        flock "$lock" || return 1
+        if [[ /proc/self/fd/$lock -ef $entry.lock ]]; then
+            # the lock stays with this shell, not with what the command leaves running
+            status=0
+            "$@" || status=$?
+            exec {lock}>&-
+            return "$status"
         fi
-        rm -rf "$entry.tmp"
+        exec {lock}>&-
+    done
+}
+
+# Under the entry's lock: a made entry is used (its stamp's time tells the prune), else it
+# is made from nothing.
+deps_make_locked() {
+    local name=$1 entry=$2 maker=$3
+    shift 3
+    if [[ -f $entry.made && -d $entry ]]; then
         touch "$entry.made"
-        deps_prune "$name" "$entry"
-    ) 9>"$entry.lock" || return 1
-    # a use counts for pruning
+        return 0
+    fi
+    rm -f "$entry.made"
+    rm -rf "$entry" "$entry.tmp"
+    mkdir -p "$entry" "$entry.tmp"
+    log "making $name ($entry)"
+    if ! env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS LC_ALL=C.UTF-8 \
+        bash -euo pipefail "$maker" "$entry" "$@" >"$entry.log" 2>&1 {lock}>&-; then
+        tail -n 15 "$entry.log" >&2
+        log "making $name failed: $maker (its log: $entry.log)"
+        rm -rf "$entry.tmp"
+        return 1
+    fi
+    rm -rf "$entry.tmp"
     touch "$entry.made"
-    ln -s "$entry" "$DEPS/$name"
+    deps_prune "$name" "$entry"
 }
 
 # deps_prune NAME ENTRY: removes the other entries of NAME that no clone used for a while,
-# made or not (every entry has a lock; a made one's stamp tells its last use).
+# made or not (every entry has a lock; a made one's stamp tells its last use). One in use
+# (its lock held) stays; the stamp goes first, so that a prune cut short leaves nothing
+# that counts as made.
 deps_prune() {
-    local lock other used
+    local lock other used victim
     for lock in "$CACHE_ROOT/$1"-????????????????.lock; do
         other=${lock%.lock}
         [[ -f $lock && $other != "$2" ]] || continue
         used=$lock
         [[ ! -f $other.made ]] || used=$other.made
         [[ -n $(find "$used" -mtime +"$CACHE_KEEP_DAYS") ]] || continue
-        log "removing $other, unused for $CACHE_KEEP_DAYS days"
-        rm -rf "$other" "$other.made" "$other.log" "$other.tmp" "$lock"
+        exec {victim}>>"$lock" || continue
+        if flock -n "$victim"; then
+            log "removing $other, unused for $CACHE_KEEP_DAYS days"
+            rm -f "$other.made"
+            rm -rf "$other" "$other.log" "$other.tmp" "$lock"
+        fi
+        exec {victim}>&-
     done
 }
