@@ -199,7 +199,8 @@ fi
 if [[ -f $SECOND_TRIES ]]; then
     while read -r dir; do
         step "a second try of the desktop tests that failed in $dir: $(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" | paste -sd ' ')"
-        ctest --test-dir "$dir" --output-on-failure --rerun-failed || outcome=1
+        # those tests alone: not the fixtures they need, which ran and stay as they left them
+        ctest --test-dir "$dir" --output-on-failure --rerun-failed -FA . || outcome=1
     done <"$SECOND_TRIES"
 fi
 exit "${outcome:-0}"

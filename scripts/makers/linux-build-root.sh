@@ -7,7 +7,7 @@
 #
 #   linux-build-root.sh ENTRY
 # reads: scripts/makers/debian-root.sh scripts/makers/private-apt.sh
-# reads: scripts/makers/linux-bundle.sh scripts/desktop-libraries.txt scripts/in-root.sh
+# reads: scripts/makers/linux-bundle.sh scripts/desktop-libraries.txt scripts/in-root.sh scripts/deps.sh
 entry=$1
 here=$(dirname "${BASH_SOURCE[0]}")
 # SDL2 loads the X and sound libraries at run time, so their headers decide only what it

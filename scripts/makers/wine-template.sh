@@ -6,7 +6,8 @@
 #   wine-template.sh ENTRY FLAVOUR WINE_VERSION
 #
 # WINE_VERSION names the wine that makes it, so that another wine makes another entry.
-# reads: scripts/windows-flavours.sh scripts/wine32/wine scripts/wine64/wine
+# reads: scripts/windows-flavours.sh scripts/deps.sh scripts/in-root.sh
+# reads: scripts/wine32/wine scripts/wine32/wineserver scripts/wine64/wine
 entry=$1 flavour=$2
 # shellcheck source=scripts/windows-flavours.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../windows-flavours.sh"

@@ -6,8 +6,9 @@
 // WM_DPICHANGED, which wine never sends).
 //
 //   windows_rules_test.exe                     the tests
-//   windows_rules_test.exe --hold FILE MS      (a child) holds FILE for MS, sharing neither
-//                                              its deletion nor a rename over it
+//   windows_rules_test.exe --hold FILE MS READY  (a child) holds FILE for MS, sharing neither
+//                                              its deletion nor a rename over it, and makes
+//                                              READY once it holds it
 //   windows_rules_test.exe --game MARKER MS    (a child) waits MS, then writes MARKER
 
 #include <gtest/gtest.h>
@@ -170,11 +171,11 @@ protected:
     // Another program holds the file for ms as a scanner or a sync agent does, letting others
     // read and write it but not replace it; returns once it holds it.
     HANDLE HoldFor(int ms) {
-        const std::wstring ready = ini_ + L".held";
+        // outside the folder, whose listing the tests read
+        const std::wstring ready = folder_ + L"-holding";
         DeleteFileW(ready.c_str());
-        HANDLE holder = StartSelf(L"--hold \"" + ini_ + L"\" " + std::to_wstring(ms));
+        HANDLE holder = StartSelf(L"--hold \"" + ini_ + L"\" " + std::to_wstring(ms) + L" \"" + ready + L"\"");
         for (int waited = 0; holder && !Exists(ready) && waited < 5000; waited += 10) Sleep(10);
-        DeleteFileW(ready.c_str());
         return holder;
     }
     static constexpr const char* Old = "[GENERAL]\r\nsLocation=old.exe\r\n";
@@ -337,12 +338,11 @@ int main(int argc, char** argv) {
     self.assign(path, GetModuleFileNameW(nullptr, path, MAX_PATH * 4));
     int count = 0;
     LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (count == 4 && std::wstring(args[1]) == L"--hold") {
+    if (count == 5 && std::wstring(args[1]) == L"--hold") {
         HANDLE held =
             CreateFileW(args[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (held == INVALID_HANDLE_VALUE) return 1;
-        HANDLE ready = CreateFileW((std::wstring(args[2]) + L".held").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   0, nullptr);
+        HANDLE ready = CreateFileW(args[4], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         CloseHandle(ready);
         Sleep(static_cast<DWORD>(_wtoi(args[3])));
         CloseHandle(held);
