@@ -2,7 +2,7 @@
 # The Linux build side by side with its peers, on a virtual desktop (Xvfb, openbox):
 #   the archive's build: the program players get, unpacked from the release archive
 #   (build/packages, made by scripts/package.sh when it is not there), with its lib/;
-#   again at 200 % (VARNHOLT_SCALE=2, a 1280 x 960 window), beside a bare SDL2 window of
+#   again at 200 % (ZEMBRA_SCALE=2, a 1280 x 960 window), beside a bare SDL2 window of
 #   that size
 #   the Debian-linked build (build/linux/zembra, linked against Debian 12's libraries)
 #   a minimal SDL2 window (bench/minimal_sdl_window.c): the limit
@@ -62,7 +62,7 @@ cp "$REPO/build/linux/zembra" "$launcher_dir/zembra"
 tar -xzf "$archive" -C "$archive_dir"
 cp "$REPO/assets/main_background.jpg" "$splash_dir/splash.jpg"
 # The two programs at 200 %, each through the same one-line wrapper, which execs it.
-printf '#!/bin/sh\nVARNHOLT_SCALE=2 exec %q\n' "$archive_dir/zembra" >"$OUT/archive_at_200"
+printf '#!/bin/sh\nZEMBRA_SCALE=2 exec %q\n' "$archive_dir/zembra" >"$OUT/archive_at_200"
 printf '#!/bin/sh\nexec %q 1280 960\n' "$OUT/minimal_sdl_window" >"$OUT/minimal_sdl_window_1280"
 chmod +x "$OUT/archive_at_200" "$OUT/minimal_sdl_window_1280"
 

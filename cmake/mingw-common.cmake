@@ -4,7 +4,7 @@
 # Executables link libgcc and libstdc++ statically and import only system
 # DLLs. The compiler is the default (win32 thread model): no std::thread.
 # Libraries are looked up in the mingw sysroot and in the static libjpeg-turbo
-# that scripts/setup.sh builds for this triple (override with -DVARNHOLT_MINGW_DEPS=DIR).
+# that scripts/setup.sh builds for this triple (override with -DZEMBRA_MINGW_DEPS=DIR).
 
 set(CMAKE_SYSTEM_NAME Windows)
 
@@ -16,20 +16,20 @@ set(CMAKE_RANLIB ${_mingw_triple}-ranlib CACHE FILEPATH "")
 
 # This file is read again for every try_compile, where cache values are not
 # set; the default depends only on where this file lives.
-if(NOT VARNHOLT_MINGW_DEPS)
-  get_filename_component(VARNHOLT_MINGW_DEPS
+if(NOT ZEMBRA_MINGW_DEPS)
+  get_filename_component(ZEMBRA_MINGW_DEPS
     "${CMAKE_CURRENT_LIST_DIR}/../build/deps/libjpeg-${_mingw_triple}" ABSOLUTE)
 endif()
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VARNHOLT_MINGW_DEPS)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZEMBRA_MINGW_DEPS)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${_mingw_triple} ${VARNHOLT_MINGW_DEPS})
+set(CMAKE_FIND_ROOT_PATH /usr/${_mingw_triple} ${ZEMBRA_MINGW_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Host .pc files describe Linux libraries; only the cross-built ones apply.
-set(ENV{PKG_CONFIG_LIBDIR} "${VARNHOLT_MINGW_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_LIBDIR} "${ZEMBRA_MINGW_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

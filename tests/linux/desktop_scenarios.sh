@@ -330,7 +330,7 @@ scenario_a_refused_x_request_is_reported_once() {
 # At 200 % (Xft.dpi 192 on this desktop) the captions are drawn from the font
 # at twice its size, not stretched from a small picture: the glyphs' soft rims
 # stay one pixel wide, so they are no softer than at 1, where a stretched
-# bitmap would be clearly softer. The launcher's own VARNHOLT_SCALE=1, which
+# bitmap would be clearly softer. The launcher's own ZEMBRA_SCALE=1, which
 # wins over Xft.dpi, gives the picture at 1 on the same desktop.
 scenario_captions_at_200_percent_are_drawn_from_the_font() {
     local dir scale opts shot soft1 soft2 stretched row box
@@ -339,10 +339,10 @@ scenario_captions_at_200_percent_are_drawn_from_the_font() {
     dir=$(new_launcher_folder launcher)
     drv_install_game "$dir" "$DEFAULT_LOCATION"
     for scale in 1 2; do
-        export VARNHOLT_SCALE=$scale
+        export ZEMBRA_SCALE=$scale
         game_files_init
         drv_start_launcher "$dir" "$dir"
-        unset VARNHOLT_SCALE
+        unset ZEMBRA_SCALE
         opts=$(open_options_screen) || die "at $scale: no options screen"
         places[$scale]=$(window_origin "$opts")
         shot=$E2E_TMP/options-at-$scale.png

@@ -1,7 +1,7 @@
 #pragma once
 // How much a Linux desktop enlarges its programs, as a ratio to 96 DPI, from the first of
 // these that is set:
-//  - VARNHOLT_SCALE, the launcher's own (a number such as 1.5 or 2);
+//  - ZEMBRA_SCALE, the launcher's own (a number such as 1.5 or 2);
 //  - Xft.dpi in the X server's resource database, which GNOME's and KDE's X11 sessions set
 //    (192 at 200 %);
 //  - GDK_SCALE, GTK's whole-number factor.
@@ -12,7 +12,7 @@
 
 namespace x11 {
 
-inline constexpr const char* ScaleOverride = "VARNHOLT_SCALE";
+inline constexpr const char* ScaleOverride = "ZEMBRA_SCALE";
 
 std::optional<double> DesktopRatio();
 
