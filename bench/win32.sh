@@ -269,7 +269,11 @@ wait "$PLAYER_PID" 2>/dev/null
 
 EXE_BYTES=$(stat -c %s "$EXE")
 pct() { awk -v s="$1" 'BEGIN {if (s == "n/a") print "n/a"; else printf "%.3f %%", s / 60 * 100}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 == 0 || a == "n/a") print "n/a"; else printf "%.2fx", a / b}'; }
+ratio() {
+    local r
+    r=$(bench_ratio "$@")
+    if [[ $1 == n/a || $r == - ]]; then echo n/a; else echo "${r}x"; fi
+}
 
 echo
 echo "Varnholt Launcher, $E2E_WINE_FLAVOUR exe, under wine ($(wine --version 2>/dev/null)), $RUNS start-up runs, medians"
@@ -295,7 +299,7 @@ printf '%-46s %14s   %s\n' "CPU per minute, game running, mp3 there, off" "${CPU
 printf '%-46s %14s   %s\n' "CPU per minute, game running, mp3 playing" "${CPU_ON} s" \
     "$(pct "$CPU_ON") of a core; $STREAMS_ON stream(s); wineserver ${SERVER_ON} s"
 printf '%-46s %14s   %s\n' "CPU per minute, paplay, same mp3" "${CPU_PLAYER} s" \
-    "launcher/paplay $(ratio "$CPU_ON" "$CPU_PLAYER") (aim <= 1.5x)"
+    "launcher/paplay $(ratio "$CPU_ON" "$CPU_PLAYER") (wine's mp3 decoding against PulseAudio's own; no aim)"
 echo
 echo "where the start goes, traced ($TRACE_RUNS runs, medians, ms from wine mapping the exe; tracing slows each step):"
 while read -r order; do

@@ -14,11 +14,10 @@ if [[ ${1:-} == --fix ]]; then
     "$CLANG_FORMAT" -i "${files[@]}"
     exit 0
 fi
-unformatted=()
-for file in "${files[@]}"; do
-    "$CLANG_FORMAT" --dry-run --Werror "$file" 2>/dev/null || unformatted+=("$file")
-done
-if ((${#unformatted[@]})); then
+# One call for every file; each it would change is named in its warnings.
+if ! report=$("$CLANG_FORMAT" --dry-run --Werror "${files[@]}" 2>&1); then
+    mapfile -t unformatted < <(grep -oE '^[^:]+\.(c|cpp|h):' <<<"$report" | tr -d : | sort -u)
+    ((${#unformatted[@]})) || { echo "check-format: $CLANG_FORMAT failed: $report" >&2; exit 1; }
     printf 'check-format: not formatted (bash scripts/check-format.sh --fix): %s\n' "${unformatted[@]}" >&2
     exit 1
 fi

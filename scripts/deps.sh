@@ -105,27 +105,25 @@ deps_locked() {
 }
 
 # Under the entry's lock: a made entry is used (its stamp's time tells the prune), else it
-# is made from nothing.
+# is made from nothing. Called in a condition, where set -e does not hold: each step is
+# checked.
 deps_make_locked() {
     local name=$1 entry=$2 maker=$3
     shift 3
     if [[ -f $entry.made && -d $entry ]]; then
-        touch "$entry.made"
+        touch "$entry.made" || return 1
         return 0
     fi
-    rm -f "$entry.made"
-    rm -rf "$entry" "$entry.tmp"
-    mkdir -p "$entry" "$entry.tmp"
+    rm -f "$entry.made" && rm -rf "$entry" "$entry.tmp" && mkdir -p "$entry" "$entry.tmp" || return 1
     log "making $name ($entry)"
     if ! env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS LC_ALL=C.UTF-8 \
         bash -euo pipefail "$maker" "$entry" "$@" >"$entry.log" 2>&1 {lock}>&-; then
         tail -n 15 "$entry.log" >&2
         log "making $name failed: $maker (its log: $entry.log)"
-        rm -rf "$entry.tmp"
+        rm -rf "$entry.tmp" || log "cannot remove $entry.tmp"
         return 1
     fi
-    rm -rf "$entry.tmp"
-    touch "$entry.made"
+    rm -rf "$entry.tmp" && touch "$entry.made" || return 1
     deps_prune "$name" "$entry"
 }
 
@@ -144,8 +142,9 @@ deps_prune() {
         exec {victim}>>"$lock" || continue
         if flock -n "$victim"; then
             log "removing $other, unused for $CACHE_KEEP_DAYS days"
-            rm -f "$other.made"
-            rm -rf "$other" "$other.log" "$other.tmp" "$lock"
+            if ! rm -f "$other.made" || ! rm -rf "$other" "$other.log" "$other.tmp" "$lock"; then
+                log "removing $other stopped: what is left counts as no entry"
+            fi
         fi
         exec {victim}>&-
     done

@@ -50,7 +50,7 @@ NEWEST_GLIBC=2.31
 # check_linux_libraries ARCHIVE: every library the program and lib/ need is in lib/ or on
 # every desktop, and no glibc symbol is newer than NEWEST_GLIBC.
 check_linux_libraries() {
-    local archive=$1 dir file needed version faults=0
+    local archive=$1 dir file needed version dynamic symbols needs versions faults=0
     dir=$(mktemp -d) && tar -xzf "$archive" -C "$dir" || return 1
     local -A allowed=()
     for needed in "${DESKTOP_LIBRARIES[@]}"; do allowed[$needed]=1; done
@@ -58,12 +58,19 @@ check_linux_libraries() {
     mapfile -t libraries < <(find "$dir/lib" -name '*.so*' -type f)
     for file in "${libraries[@]}"; do allowed[${file##*/}]=1; done
     for file in "$dir/zembra" "${libraries[@]}"; do
-        for needed in $(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        # a tool that fails must fail the check, not leave it nothing to check
+        if ! dynamic=$(readelf -d "$file") || ! symbols=$(objdump -T "$file"); then
+            echo "package: cannot read ${file#"$dir"/}" >&2
+            return 1
+        fi
+        mapfile -t needs < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
+        mapfile -t versions < <(grep -o 'GLIBC_[0-9.]*' <<<"$symbols" | sort -u | sed 's/GLIBC_//')
+        for needed in "${needs[@]}"; do
             [[ -n ${allowed[$needed]:-} ]] && continue
             echo "package: ${file#"$dir"/} needs $needed, which neither lib/ nor every desktop has" >&2
             faults=1
         done
-        for version in $(objdump -T "$file" | grep -o 'GLIBC_[0-9.]*' | sort -u | sed 's/GLIBC_//'); do
+        for version in "${versions[@]}"; do
             [[ $(printf '%s\n' "$version" "$NEWEST_GLIBC" | sort -V | tail -n 1) == "$NEWEST_GLIBC" ]] && continue
             echo "package: ${file#"$dir"/} needs glibc $version, newer than $NEWEST_GLIBC" >&2
             faults=1

@@ -56,15 +56,20 @@ headless=
 if [[ -z ${DISPLAY:-} ]]; then
     headless=1
     trap e2e_cleanup EXIT
-    e2e_start_x && e2e_start_wm && e2e_start_audio
+    # the first step that fails stops the run: nothing after it would show anything
+    e2e_start_x || exit 1
+    e2e_start_wm || exit 1
+    e2e_start_audio || exit 1
     # wine needs Scroll Lock as a modifier; the Linux build runs on the stock key map
-    [[ $platform != windows ]] || e2e_scroll_lock_modifier
+    if [[ $platform == windows ]]; then e2e_scroll_lock_modifier || exit 1; fi
 fi
 
 cd "$DEMO"
 if [[ $platform == windows ]]; then
     if [[ -n $headless ]]; then
-        e2e_new_prefix && e2e_start_wineserver
+        # without its own prefix wine would take ~/.wine
+        e2e_new_prefix || exit 1
+        e2e_start_wineserver || exit 1
     fi
     wine ./zembra.exe &
 else

@@ -27,10 +27,12 @@
 # "win32 ready (native)" or "win32 ready (emulated: qemu-user)", "FLAVOUR skipped: REASON"
 # or "FLAVOUR failed: REASON", for the scripts that run the Windows builds.
 #
-# A step that fails never stops the others: it says in one line what failed, and
-# build/deps/setup-steps lists "STEP ready" or "STEP failed: REASON" for each step asked
-# for, for scripts/test.sh. Setup exits non-zero when a step failed. Each step prints its
-# time. Safe to run again: what is made is not made again.
+# Each step runs in a shell of its own under set -e, so that any command of it that fails
+# fails the step. A step that fails never stops the others: it says in one line what
+# failed, and build/deps/setup-steps, written anew on every run, lists "STEP ready" or "STEP
+# failed: REASON" for each step asked for, for scripts/test.sh. A failed "apt-get update"
+# stops setup there. Setup exits non-zero when a step failed. Each step prints its time.
+# Safe to run again: what is made is not made again.
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -78,12 +80,18 @@ WINDOWS32_PACKAGES=(wine32:i386 gstreamer1.0-plugins-base:i386 gstreamer1.0-plug
 # Debian's tools that make the roots and run programs in them
 ROOT_PACKAGES=(mmdebstrap bubblewrap arch-test dpkg-dev)
 
-apt_updated=
+# Once a run, whichever step comes first; a failure ends setup (STOP_SETUP), since nothing
+# after it can be installed.
+STOP_SETUP=3
 apt_update() {
-    [[ -z $apt_updated ]] || return 0
+    [[ ! -f $DEPS/apt-updated ]] || return 0
     log "apt-get update"
-    apt-get -o DPkg::Lock::Timeout=600 update -qq
-    apt_updated=1
+    if ! apt-get -o DPkg::Lock::Timeout=600 update -qq; then
+        log "apt-get update failed: setup stops"
+        printf 'apt-get update failed\n' >"$DEPS/step-failure"
+        exit "$STOP_SETUP"
+    fi
+    : >"$DEPS/apt-updated" || exit 1
 }
 
 # install_missing PACKAGE...: installs those not installed yet. One dpkg-query for all (one
@@ -154,7 +162,7 @@ install_windows_packages() {
         if ! dpkg --print-foreign-architectures | grep -qx i386; then
             log "adding the i386 architecture"
             dpkg --add-architecture i386
-            apt_updated=
+            rm -f "$DEPS/apt-updated"
         fi
         install_missing "${WINDOWS32_PACKAGES[@]}" ||
             fail_flavour win32 "installing wine32 and the i386 gstreamer plugins failed"
@@ -219,22 +227,27 @@ write_flavours_file() {
 
 # ---- the steps ---------------------------------------------------------------
 
-# Each step returns non-zero with the reason in step_failure when it cannot be used.
-step_failure=
+# fail_step REASON: the step ends here, failed for REASON (its shell ends).
+fail_step() {
+    printf '%s\n' "$1" >"$DEPS/step-failure"
+    exit 1
+}
 
 step_core() {
     install_missing "${BUILD_PACKAGES[@]}" "${CORE_PACKAGES[@]}" ||
-        { step_failure="installing its packages failed"; return 1; }
+        fail_step "installing its packages failed"
 }
 
 step_linux() {
     install_missing "${BUILD_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" ||
-        { step_failure="installing its packages failed"; return 1; }
-    deps_make fonts-paratype test-font.sh || { step_failure="unpacking the test font failed"; return 1; }
+        fail_step "installing its packages failed"
+    deps_make fonts-paratype test-font.sh || fail_step "unpacking the test font failed"
 }
 
 # Ready when at least one flavour runs here; what each can do goes to windows-flavours.
 step_windows() {
+    # this run's verdicts only
+    rm -f "$DEPS/win32-runs" "$DEPS/windows-flavours"
     find_how_win32_runs
     install_windows_packages
     make_libjpegs
@@ -245,12 +258,12 @@ step_windows() {
         fail_flavour win32 "unpacking the test font failed"
     fi
     write_flavours_file
-    [[ -n $(flavour_ready_list) ]] || { step_failure="no Windows flavour runs here (see $DEPS/windows-flavours)"; return 1; }
+    [[ -n $(flavour_ready_list) ]] || fail_step "no Windows flavour runs here (see $DEPS/windows-flavours)"
 }
 
 # The roots side by side: each waits mostly on the mirror and the disk.
 step_package() {
-    install_missing "${ROOT_PACKAGES[@]}" || { step_failure="installing mmdebstrap and bwrap failed"; return 1; }
+    install_missing "${ROOT_PACKAGES[@]}" || fail_step "installing mmdebstrap and bwrap failed"
     local build bullseye trixie failed=()
     deps_make linux-build-root linux-build-root.sh &
     build=$!
@@ -261,7 +274,7 @@ step_package() {
     wait "$build" || failed+=("the Debian 11 build root")
     wait "$bullseye" || failed+=("the bare Debian 11 root")
     wait "$trixie" || failed+=("the bare Debian 13 root")
-    ((${#failed[@]} == 0)) || { step_failure="making ${failed[*]} failed"; return 1; }
+    ((${#failed[@]} == 0)) || fail_step "making ${failed[*]} failed"
 }
 
 STEPS=(core linux windows package)
@@ -282,23 +295,35 @@ steps_to_run() {
 
 main() {
     [[ $(id -u) -eq 0 ]] || { log "must run as root"; exit 1; }
-    local steps step start failures=0
+    local steps step start rc reason failures=0
     (($#)) || set -- "${STEPS[@]}"
     steps=$(steps_to_run "$@") || exit 2
     mkdir -p "$DEPS"
-    rm -f "$DEPS/setup-steps"
+    rm -f "$DEPS/setup-steps" "$DEPS/apt-updated"
     for step in $steps; do
         start=$SECONDS
-        step_failure=
-        if "step_$step"; then
+        rm -f "$DEPS/step-failure"
+        # set -e holds only outside a condition: the status is taken after the step's shell ends
+        set +e
+        (
+            set -e
+            "step_$step"
+        )
+        rc=$?
+        set -e
+        if ((rc == 0)); then
             printf '%s ready\n' "$step" >>"$DEPS/setup-steps"
             log "$step ready ($((SECONDS - start)) s)"
-        else
-            printf '%s failed: %s\n' "$step" "${step_failure:-see above}" >>"$DEPS/setup-steps"
-            log "$step failed: ${step_failure:-see above} ($((SECONDS - start)) s)"
-            failures=$((failures + 1))
+            continue
         fi
+        reason="see above"
+        [[ ! -f $DEPS/step-failure ]] || reason=$(<"$DEPS/step-failure")
+        printf '%s failed: %s\n' "$step" "$reason" >>"$DEPS/setup-steps"
+        log "$step failed: $reason ($((SECONDS - start)) s)"
+        failures=$((failures + 1))
+        ((rc != STOP_SETUP)) || break
     done
+    rm -f "$DEPS/step-failure" "$DEPS/apt-updated"
     ((failures == 0))
 }
 

@@ -1,25 +1,35 @@
 # shellcheck shell=bash
 # A Debian root in ENTRY, made by mmdebstrap (minbase) with its packages in the same call.
 #
-#   debian-root.sh ENTRY SUITE ARCHITECTURES PACKAGE...
+#   debian-root.sh ENTRY SUITE ARCHITECTURES [--OPTION...] [LINE...] PACKAGE...
 #
 # ARCHITECTURES: "amd64", or "i386,amd64" (the first is the root's own). A root of the host's
 # own release also gets its updates and security suites, so that its packages are the
-# versions the host has.
+# versions the host has. An --OPTION goes to mmdebstrap as it is (a --customize-hook, which
+# may run apt with the root's own sources and lists: APT_CONFIG="$MMDEBSTRAP_APT_CONFIG");
+# a LINE, one beginning "deb" ("deb-src ..."), is a further line of the root's sources.
+# reads: scripts/makers/private-apt.sh
 entry=$1 suite=$2 architectures=$3
 shift 3
-mirror=http://deb.debian.org/debian
-sources=("deb $mirror $suite main")
+# shellcheck source=scripts/makers/private-apt.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private-apt.sh"
+sources=("deb $DEBIAN_MIRROR $suite main")
 if [[ $suite == "$(. /etc/os-release && echo "$VERSION_CODENAME")" ]]; then
-    sources+=("deb $mirror $suite-updates main" "deb ${mirror}-security $suite-security main")
+    sources+=("deb $DEBIAN_MIRROR $suite-updates main" "deb ${DEBIAN_MIRROR}-security $suite-security main")
 fi
-packages=$(IFS=,; printf '%s' "$*")
-options=()
+options=() packages=()
+for word; do
+    case $word in
+    --*) options+=("$word") ;;
+    deb*) sources+=("$word") ;;
+    *) packages+=("$word") ;;
+    esac
+done
 # A root of another architecture runs its programs the way the host does: natively, or
 # through the binfmt registration of scripts/binfmt-i386.sh, whose F flag also serves inside
 # the root. mmdebstrap's own check knows only Debian's registration names.
 [[ ${architectures%%,*} == "$(dpkg --print-architecture)" ]] || options+=(--skip=check/qemu)
 # mmdebstrap makes the folder itself, empty or not there
 rmdir "$entry"
-mmdebstrap --variant=minbase --architectures="$architectures" --include="$packages" "${options[@]}" \
-    "$suite" "$entry" "${sources[@]}"
+mmdebstrap --variant=minbase --architectures="$architectures" --include="$(IFS=,; echo "${packages[*]}")" \
+    "${options[@]}" "$suite" "$entry" "${sources[@]}"

@@ -7,21 +7,13 @@
 #   i386-root.sh ENTRY
 # reads: scripts/makers/debian-root.sh scripts/makers/private-apt.sh
 entry=$1
-here=$(dirname "${BASH_SOURCE[0]}")
 # libc6:amd64 is for the 64-bit wineserver, libz-mingw-w64 for the zlib1.dll wine loads
-# (scripts/makers/wine-template.sh puts it in the prefix)
-bash -euo pipefail "$here/debian-root.sh" "$entry" bookworm i386,amd64 \
+# (scripts/makers/wine-template.sh puts it in the prefix). The wineserver comes from wine64
+# of the root's own suites, fetched by the root's own apt, so that its protocol is the one
+# of the root's wine32; Debian's /usr/lib/wine/wineserver prefers it.
+# shellcheck disable=SC2016  # expanded by the hook's shell, where $1 is the root
+bash -euo pipefail "$(dirname "${BASH_SOURCE[0]}")/debian-root.sh" "$entry" bookworm i386,amd64 \
+    --customize-hook='cd "$1/tmp" && APT_CONFIG="$MMDEBSTRAP_APT_CONFIG" apt-get download -qq wine64:amd64 &&
+        dpkg-deb --fsys-tarfile wine64_*.deb | tar -x -C "$1" ./usr/lib/wine/wineserver64 && rm wine64_*.deb' \
     wine wine32 gstreamer1.0-plugins-base gstreamer1.0-plugins-good libz-mingw-w64 libc6:amd64
-
-# wine64's wineserver from the same suites as the root's wine32 (their protocol must match);
-# Debian's /usr/lib/wine/wineserver prefers it, so every wine program in the root starts it
-# shellcheck source=scripts/makers/private-apt.sh
-source "$here/private-apt.sh"
-private_apt "$entry.tmp" "deb [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm main" \
-    "deb [signed-by=$DEBIAN_KEYS] $DEBIAN_MIRROR bookworm-updates main" \
-    "deb [signed-by=$DEBIAN_KEYS] ${DEBIAN_MIRROR}-security bookworm-security main"
-APT_OPTS+=(-o APT::Architecture=amd64 -o APT::Architectures::=amd64)
-(cd "$entry.tmp" && apt-get "${APT_OPTS[@]}" download -qq wine64)
-test "$(dpkg-query --admindir="$entry/var/lib/dpkg" -W -f='${Version}' wine32:i386)" == \
-    "$(dpkg-deb -f "$entry".tmp/wine64_*.deb Version)"
-dpkg-deb --fsys-tarfile "$entry".tmp/wine64_*.deb | tar -x -C "$entry" ./usr/lib/wine/wineserver64
+test -x "$entry/usr/lib/wine/wineserver64"

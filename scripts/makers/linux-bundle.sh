@@ -33,7 +33,13 @@ mapfile -t desktop < <(grep -v '^#' "$REPO/scripts/desktop-libraries.txt")
 is_desktop() { local d; for d in "${desktop[@]}"; do [[ $1 == "$d" ]] && return 0; done; return 1; }
 
 # version SOURCE: the upstream version of the unpacked source package
-version() { dpkg-parsechangelog -l "$SRC/$1"-[0-9]*/debian/changelog -S Version | sed 's/+dfsg.*//; s/-[^-]*$//'; }
+version() {
+    local full
+    full=$(dpkg-parsechangelog -l "$SRC/$1"-[0-9]*/debian/changelog -S Version)
+    full=$(sed 's/+dfsg.*//; s/-[^-]*$//' <<<"$full")
+    [[ -n $full ]] || { echo "no version of $1's source" >&2; return 1; }
+    printf '%s\n' "$full"
+}
 built() { cd "$SRC/$1"-[0-9]*/; }
 
 built libsdl2
@@ -91,8 +97,11 @@ origins=(/usr/share/sounds/sf2/TimGM6mb.sf2)
 # gather LIBRARY: copies into the bundle the libraries LIBRARY names that neither a desktop
 # nor the bundle has, then what those name; a desktop's library brings its own.
 gather() {
-    local library=$1 soname path
-    for soname in $(readelf -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    local library=$1 soname path dynamic needs
+    # a readelf that fails fails the entry rather than finding nothing to copy
+    dynamic=$(readelf -d "$library")
+    mapfile -t needs < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
+    for soname in "${needs[@]}"; do
         if is_desktop "$soname" || [[ -e $BUNDLE/$soname ]]; then continue; fi
         path=$(ldd "$library" | awk -v name="$soname" '$1 == name && $2 == "=>" {print $3}')
         [[ -f $path ]] || { echo "$library: $soname not found" >&2; exit 1; }
@@ -118,16 +127,25 @@ cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$BUNDLE/"
 # One licence file per part: the Debian copyright file of the source built here, or of the
 # package a file came from; libjpeg-turbo's too, which is linked into the program, and the
 # C++ runtime's, linked into FluidSynth.
-packaged() { dpkg-query -W -f '${Version}' "$1" | sed 's/-[^-]*$//; s/^[0-9]*://; s/+dfsg.*//'; }
-cp "$SRC"/libsdl2-[0-9]*/debian/copyright "$LICENCES/SDL2-$(version libsdl2).txt"
-cp "$SRC"/libsdl2-ttf-[0-9]*/debian/copyright "$LICENCES/SDL2_ttf-$(version libsdl2-ttf).txt"
-cp "$SRC"/libsdl2-mixer-[0-9]*/debian/copyright "$LICENCES/SDL2_mixer-$(version libsdl2-mixer).txt"
-cp "$SRC"/fluidsynth-[0-9]*/debian/copyright "$LICENCES/FluidSynth-$(version fluidsynth).txt"
+# An empty version fails the entry: a licence must not be named "SDL2-.txt".
+packaged() {
+    local full
+    full=$(dpkg-query -W -f '${Version}' "$1")
+    full=$(sed 's/-[^-]*$//; s/^[0-9]*://; s/+dfsg.*//' <<<"$full")
+    [[ -n $full ]] || { echo "no version of $1" >&2; return 1; }
+    printf '%s\n' "$full"
+}
+# (each version taken on its own: a failure inside an argument would fail nothing)
+for part in libsdl2:SDL2 libsdl2-ttf:SDL2_ttf libsdl2-mixer:SDL2_mixer fluidsynth:FluidSynth; do
+    number=$(version "${part%%:*}")
+    cp "$SRC/${part%%:*}"-[0-9]*/debian/copyright "$LICENCES/${part#*:}-$number.txt"
+done
 packages=(libjpeg62-turbo libstdc++6)
 for path in "${origins[@]}"; do
     packages+=("$(dpkg -S "*/$(basename "$(realpath "$path")")" | head -n 1 | cut -d: -f1)")
 done
 for package in "${packages[@]}"; do
-    cp "/usr/share/doc/$package/copyright" "$LICENCES/$package-$(packaged "$package").txt"
+    number=$(packaged "$package")
+    cp "/usr/share/doc/$package/copyright" "$LICENCES/$package-$number.txt"
 done
 ls -l "$BUNDLE" "$LICENCES"
