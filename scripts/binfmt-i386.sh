@@ -61,7 +61,9 @@ register() {
     # Debian's own magic and mask for i386 ELF, with our interpreter and name
     sed -e 's|^:qemu-i386:|:varnholt-qemu-i386:|' -e 's|:[^:]*:[^:]*$||' "$1/usr/share/qemu/binfmt.d/qemu-i386.conf" |
         sed "s|\$|:$qemu:POF|" >"$BINFMT/register"
-    [[ $(how) == emulated* ]] || { log "i386 programs do not run under the registered $qemu"; return 1; }
+    local ran
+    ran=$(how)
+    [[ $ran == emulated* ]] || { log "i386 programs do not run under the registered $qemu"; return 1; }
     [[ $before != native ]] || echo "registered on a host that runs i386 programs itself" >"$MADE_HERE"
 }
 

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Fails, naming each warning, when a shell file of scripts/, tests/, bench/ or .ci/ does not
-# pass shellcheck: every file git keeps there that ends in .sh, starts with a sh or bash
-# line, or names its shell in a shellcheck directive. Every suppression in them gives its
-# reason on the same line.
+# pass shellcheck (those of scripts/ and .ci/ with check-set-e-suppressed too): every file
+# git keeps there that ends in .sh, starts with a sh or bash line, or names its shell in a
+# directive for shellcheck. Every suppression in them gives its reason on the same line.
 #
 #   bash scripts/check-shell.sh
 set -euo pipefail
@@ -19,4 +19,8 @@ done < <(git ls-files -z scripts tests bench .ci)
 # a few files a process, on every core: each follows the files it sources itself, as
 # .shellcheckrc says, so that a plain "shellcheck FILE" from the checkout's top agrees
 printf '%s\0' "${files[@]}" | xargs -0 -n 4 -P "$(nproc)" shellcheck
+# The set-up's and CI's scripts also name every place where bash lets set -e lapse (a
+# function called in a condition): each that stays gives its reason.
+printf '%s\0' "${files[@]}" | grep -zE '^(scripts|\.ci)/' |
+    xargs -0 -n 4 -P "$(nproc)" shellcheck -o check-set-e-suppressed
 echo "check-shell: ${#files[@]} shell files pass shellcheck"

@@ -39,7 +39,8 @@ export SOURCE_DATE_EPOCH
 # shellcheck source=scripts/windows-flavours.sh
 source scripts/windows-flavours.sh
 for flavour in $(flavour_names); do
-    [[ -f $(flavour_libjpeg "$flavour")/lib/libjpeg.a ]] ||
+    libjpeg=$(flavour_libjpeg "$flavour")
+    [[ -f $libjpeg/lib/libjpeg.a ]] ||
         { echo "package: no libjpeg-turbo for $(flavour_mingw_triple "$flavour") under build/deps: run scripts/setup.sh" >&2; exit 1; }
 done
 
@@ -90,6 +91,7 @@ for preset in win32 win64 linux-release; do
     (cd "build/$preset" && cpack -B "$OUT")
 done
 rm -rf "$OUT/_CPack_Packages"
+# shellcheck disable=SC2310  # it checks each of its own commands, and says what it found
 check_linux_libraries "$OUT"/Varnholt-Launcher-*-linux-x86_64.tar.gz ||
     { echo "package: the Linux archive needs more than a desktop has" >&2; exit 1; }
 printf '\nRelease archives in %s:\n' "$OUT"

@@ -32,7 +32,8 @@ sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 0.4 pluck C4 synth 0.4 pluc
 source scripts/e2e-env.sh
 e2e_init
 if [[ $platform == windows ]]; then
-    if [[ -z $(flavour_ready_list) ]]; then
+    ready=$(flavour_ready_list)
+    if [[ -z $ready ]]; then
         echo "No Windows flavour runs on this host (build/deps/windows-flavours):" >&2
         cat build/deps/windows-flavours >&2
         exit 1
@@ -56,20 +57,20 @@ headless=
 if [[ -z ${DISPLAY:-} ]]; then
     headless=1
     trap e2e_cleanup EXIT
-    # the first step that fails stops the run: nothing after it would show anything
-    e2e_start_x || exit 1
-    e2e_start_wm || exit 1
-    e2e_start_audio || exit 1
+    # set -e: the first step that fails stops the run, as nothing after it would show
+    e2e_start_x
+    e2e_start_wm
+    e2e_start_audio
     # wine needs Scroll Lock as a modifier; the Linux build runs on the stock key map
-    if [[ $platform == windows ]]; then e2e_scroll_lock_modifier || exit 1; fi
+    if [[ $platform == windows ]]; then e2e_scroll_lock_modifier; fi
 fi
 
 cd "$DEMO"
 if [[ $platform == windows ]]; then
     if [[ -n $headless ]]; then
-        # without its own prefix wine would take ~/.wine
-        e2e_new_prefix || exit 1
-        e2e_start_wineserver || exit 1
+        # (without its own prefix wine would take ~/.wine)
+        e2e_new_prefix
+        e2e_start_wineserver
     fi
     wine ./zembra.exe &
 else
@@ -80,6 +81,7 @@ launcher=$!
 if [[ -n $headless ]]; then
     shot=$DEMO/splash.png
     # emulated, the 32-bit exe's splash shows seconds after its start: wait for it
+    # shellcheck disable=SC2310  # a splash that never shows is what the screenshot then shows
     e2e_wait_window '^Varnholt Loader$' 15 >/dev/null || true
     sleep 1.9
     e2e_screenshot "$shot"

@@ -33,6 +33,7 @@
 # failed: REASON" for each step asked for, for scripts/test.sh. A failed "apt-get update"
 # stops setup there. Setup exits non-zero when a step failed. Each step prints its time.
 # Safe to run again: what is made is not made again.
+# shellcheck disable=SC2310  # what it calls in conditions (deps_make, install_missing, the flavours' tests) checks each of its own commands
 set -euo pipefail
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -94,6 +94,7 @@ failed=()
 if [[ $asked == *" windows "* || $asked == *" package "* ]]; then
     summary=()
     for flavour in $(flavour_names); do
+        # shellcheck disable=SC2310  # it fails only where setup wrote no verdict, as handled
         status=$(flavour_verdict "$flavour") || status="not set up"
         case $status in
         ready*) ready+=("$flavour") summary+=("$flavour runs${status#ready}") ;;
@@ -120,9 +121,10 @@ stage_linux() {
 stage_windows() {
     step "Windows builds"
     # Both exes are built wherever their libjpeg-turbo was; only running them needs the host.
-    local drivers=() flavour unbuilt=
+    local drivers=() flavour libjpeg unbuilt=
     for flavour in $(flavour_names); do
-        if [[ ! -f $(flavour_libjpeg "$flavour")/lib/libjpeg.a ]]; then
+        libjpeg=$(flavour_libjpeg "$flavour")
+        if [[ ! -f $libjpeg/lib/libjpeg.a ]]; then
             echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $(flavour_mingw_triple "$flavour")."
             unbuilt=1
             continue
@@ -156,6 +158,7 @@ failed_stages=()
 run_stage() {
     local stage=$1 verdict start rc
     [[ $asked == *" $stage "* ]] || return 0
+    # shellcheck disable=SC2310  # it fails only where setup wrote no verdict, as handled
     verdict=$(deps_verdict setup-steps "$stage") || verdict="failed: setup did not finish"
     if [[ $verdict != ready ]]; then
         skipped+=("$stage (setup: ${verdict#failed: })")

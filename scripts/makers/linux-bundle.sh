@@ -102,6 +102,7 @@ gather() {
     dynamic=$(readelf -d "$library")
     mapfile -t needs < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
     for soname in "${needs[@]}"; do
+        # shellcheck disable=SC2310  # a test of a name, nothing in it can fail
         if is_desktop "$soname" || [[ -e $BUNDLE/$soname ]]; then continue; fi
         path=$(ldd "$library" | awk -v name="$soname" '$1 == name && $2 == "=>" {print $3}')
         [[ -f $path ]] || { echo "$library: $soname not found" >&2; exit 1; }
