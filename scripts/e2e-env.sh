@@ -10,7 +10,7 @@
 #   trap 'exit 130' INT TERM       # so an interrupted test cleans up too
 #   e2e_start                      # the e2e_start_* steps below, in order
 #   e2e_wine_start "$exe" args...  # runs in the background, pid in E2E_WINE_PID
-#   win=$(e2e_wait_window 'Varnholt Launcher' 10)
+#   win=$(e2e_wait_window '^Varnholt Loader$' 10)
 #   e2e_screenshot "$E2E_TMP/shot.png"; e2e_pixel "$E2E_TMP/shot.png" 10 20  # -> r,g,b
 #
 # Also: e2e_winpath UNIXPATH (-> Z:\...),
