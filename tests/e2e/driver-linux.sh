@@ -77,6 +77,10 @@ drv_install_game() { install_at "$1" "$2" "$LINUX_TOOLS/testgame"; }
 drv_mark_file() { chmod 600 "$1"; }
 drv_file_marks() { stat -c %A "$1"; }
 
+# The launcher starts after the mount, each time in a sandbox of its own where it runs in
+# a root; nothing else opens its files.
+drv_see_new_mounts() { :; }
+
 # Under the XDG config folder, which drv_start_env gives each test.
 drv_settings_copy() { printf '%s/zembra%s\n' "$XDG_CONFIG_HOME" "$(realpath -m -- "$1")"; }
 

@@ -57,6 +57,13 @@ drv_settings_copy() {
     printf '%s/VirtualStore%s\n' "$local_app" "$(realpath -m -- "$1")"
 }
 
+# Emulated, the wineserver (which opens the programs' files) runs in a sandbox of the i386
+# root made when it started, where a later mount is not seen: it starts again.
+drv_see_new_mounts() {
+    e2e_wine_emulated || return 0
+    wineserver -k && wineserver -w && e2e_start_wineserver
+}
+
 # drv_shown_path PATH: a file's path as the launcher names it to the player
 drv_shown_path() { e2e_winpath "$1"; }
 

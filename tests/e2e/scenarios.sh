@@ -41,6 +41,8 @@
 #   drv_file_marks FILE            what is set on FILE of that kind, as text
 #   drv_settings_copy FILE         where the launcher keeps the player's own copy
 #                                  of the settings FILE when its folder refuses it
+#   drv_see_new_mounts             make a mount made since drv_start_env seen by what
+#                                  the desktop runs (a sandbox made before it sees none)
 #   drv_error_box SECONDS          wait for the error box; its text in BOX_TEXT
 #   drv_error_box_ok               press its OK button
 #   drv_error_box_key KEY          press KEY (an xdotool key name) on the box
@@ -87,6 +89,7 @@ make_read_only_folder() {
     # detached even while the launcher, stopped only after this, still has it open
     at_cleanup "umount -l '$1'"
     mount -o remount,ro,bind "$1" || die "could not make $1 read-only"
+    drv_see_new_mounts || die "the desktop cannot see the new mount"
 }
 
 # caption_family_font FILE: a free ParaType face, renamed to the family of the
