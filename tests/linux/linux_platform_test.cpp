@@ -539,6 +539,33 @@ TEST_F(SettingsFile, AnImmutableFileIsRefusedAndKept) {
     EXPECT_EQ(ReadText(ini), "[GENERAL]\r\nsLocation=a\r\n");
 }
 
+// The XDG base directories' rule: an absolute XDG_CONFIG_HOME, else ~/.config; nowhere
+// without either, or for a path that is not absolute.
+TEST(SettingsCopy, LivesUnderTheXdgConfigFolderThenHomesConfig) {
+    struct Case {
+        const char* xdg;  // null: unset
+        const char* home;
+        const char* file;
+        std::optional<std::string> copy;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/p", "\\opt\\game\\zembra.ini", "/cfg/zembra/opt/game/zembra.ini"},
+        {nullptr, "/home/p", "/opt/game/zembra.ini", "/home/p/.config/zembra/opt/game/zembra.ini"},
+        {"relative", "/home/p", "/opt/game/zembra.ini", "/home/p/.config/zembra/opt/game/zembra.ini"},
+        {nullptr, nullptr, "/opt/game/zembra.ini", std::nullopt},
+        {"/cfg", "/home/p", "game\\zembra.ini", std::nullopt},
+    };
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.xdg ? setenv("XDG_CONFIG_HOME", c.xdg, 1) : unsetenv("XDG_CONFIG_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(backend::UserCopyPath(c.file), c.copy);
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST(Fonts, ARegisteredFileIsFoundByItsFamily) {
     const fs::path font = ZEMBRA_REGISTRATION_FONT;
     if (!fs::exists(font)) GTEST_SKIP() << "no " << font << ": scripts/setup.sh extracts it";
