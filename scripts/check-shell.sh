@@ -18,9 +18,9 @@ while IFS= read -r -d '' file; do
 done < <(git ls-files -z scripts tests bench .ci)
 # a few files a process, on every core: each follows the files it sources itself, as
 # .shellcheckrc says, so that a plain "shellcheck FILE" from the checkout's top agrees
-printf '%s\0' "${files[@]}" | xargs -0 -n 4 -P "$(nproc)" shellcheck
 # The set-up's and CI's scripts also name every place where bash lets set -e lapse (a
 # function called in a condition): each that stays gives its reason.
+printf '%s\0' "${files[@]}" | grep -zvE '^(scripts|\.ci)/' | xargs -0 -n 4 -P "$(nproc)" shellcheck
 printf '%s\0' "${files[@]}" | grep -zE '^(scripts|\.ci)/' |
     xargs -0 -n 4 -P "$(nproc)" shellcheck -o check-set-e-suppressed
 echo "check-shell: ${#files[@]} shell files pass shellcheck"
