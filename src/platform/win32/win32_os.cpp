@@ -12,7 +12,8 @@
 // whole, by the profile functions' rules in core/profile_text (the system's own functions
 // read every value through the ANSI code page and lose a UTF-8 file's first section), and
 // replaced in one step; where its folder refuses the launcher, kept where Windows keeps a
-// refused 32-bit program's (VirtualStore). Not implemented: anything beyond what os.h and backend.h ask.
+// refused 32-bit program's (VirtualStore). A game that must run as administrator starts
+// through the shell. Not implemented: anything beyond what os.h and backend.h ask.
 // Depends on kernel32 (files, folders, processes, resources, code pages), gdi32
 // (AddFontResourceW) and, loaded only for a game that must run as administrator, shell32
 // (ShellExecuteExW).
