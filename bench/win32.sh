@@ -61,7 +61,7 @@ mkdir -p "$OUT"
 "$E2E_MINGW_TRIPLE-gcc" -O2 -Wall -mwindows -static -o "$OUT/minimal_$E2E_WINE_FLAVOUR.exe" "$REPO/bench/minimal_win32.c" ||
     die "could not build minimal_win32.exe"
 cc -O2 -Wall -o "$OUT/screen_wait" "$REPO/bench/screen_wait.c" -lX11 || die "could not build screen_wait"
-GAME=$(e2e_build_testgame) || die "could not build the stand-in game"
+GAME=$(e2e_testgame) || die "no stand-in game"
 
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM

@@ -21,30 +21,15 @@ BINFMT=/proc/sys/fs/binfmt_misc
 ENTRY=$BINFMT/varnholt-qemu-i386
 MADE_HERE=$DEPS/binfmt-i386
 
-# A registration is tried before the kernel's own loader, so the probe asks how it ran: a
-# 110-byte static i386 program that exits with the first letter of uname's machine, "x"
-# natively on an x86-64 kernel ("x86_64"), "i" under qemu-i386 ("i686"):
-#   mov eax,122 (uname); mov ebx,buf; int 0x80
-#   movzx ebx,byte [buf+260] (the machine field); mov eax,1 (exit); int 0x80
+# Debian's arch-test runs its own small i386 program; with -n it first turns qemu-user off.
 how() {
-    local probe rc=0
-    probe=$(mktemp "${TMPDIR:-/tmp}/varnholt-i386-probe.XXXXXX")
-    # shellcheck disable=SC2059  # the program's bytes are the format, with no conversion in it
-    printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'`
-        `'\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'`
-        `'\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'`
-        `'\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'`
-        `'\x00\x80\x04\x08\x6e\x00\x00\x00\x00\x02\x00\x00\x07\x00\x00\x00'`
-        `'\x00\x10\x00\x00\xb8\x7a\x00\x00\x00\xbb\x70\x80\x04\x08\xcd\x80'`
-        `'\x0f\xb6\x1d\x74\x81\x04\x08\xb8\x01\x00\x00\x00\xcd\x80' >"$probe"
-    chmod 700 "$probe"
-    "$probe" 2>/dev/null || rc=$?
-    rm -f "$probe"
-    case $rc in
-    120) echo native ;;
-    105) echo "emulated: qemu-user" ;;
-    *) echo none ;;
-    esac
+    if arch-test -n i386 >/dev/null; then
+        echo native
+    elif arch-test i386 >/dev/null; then
+        echo "emulated: qemu-user"
+    else
+        echo none
+    fi
 }
 
 register() {

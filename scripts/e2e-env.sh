@@ -1,11 +1,10 @@
 # shellcheck shell=bash
-# End-to-end test desktop: Xvfb + openbox (or a Wayland one, sway with XWayland:
-# e2e_start_sway), a PulseAudio null sink and a private wine prefix with its own
-# persistent wineserver. Sourcing defines
-# functions and E2E_REPO; e2e_init sets the environment.
+# The end-to-end tests' desktop: Xvfb with openbox (or a Wayland session, sway with
+# XWayland), a PulseAudio null sink, and a private wine prefix of the Windows flavour with a
+# persistent wineserver of its own. Sourcing defines functions and E2E_REPO:
 #
 #   source scripts/e2e-env.sh
-#   e2e_init                       # the flavour, locale and waits below; exports them
+#   e2e_init                       # the flavour, the locale and the waits, exported
 #   trap e2e_cleanup EXIT
 #   trap 'exit 130' INT TERM       # so an interrupted test cleans up too
 #   e2e_start                      # the e2e_start_* steps below, in order
@@ -13,24 +12,16 @@
 #   win=$(e2e_wait_window '^Varnholt Loader$' 10)
 #   e2e_screenshot "$E2E_TMP/shot.png"; e2e_pixel "$E2E_TMP/shot.png" 10 20  # -> r,g,b
 #
-# Also: e2e_winpath UNIXPATH (-> Z:\...),
-# e2e_poll SECONDS CMD..., e2e_now_ms, e2e_build_testgame (-> testgame.exe),
-# e2e_countdown_ms BUILD_DIR (-> "50 3850").
-# Every function returns non-zero (with a message on stderr) on failure;
-# all work under set -e. After e2e_start these are exported: DISPLAY,
-# WINEPREFIX, WINEARCH, WINEDEBUG (default -all), WINEDLLOVERRIDES,
-# XDG_RUNTIME_DIR, PULSE_SERVER, PULSE_CLIENTCONFIG, E2E_TMP.
-# Set E2E_KEEP_TMP=1 to keep $E2E_TMP (logs, prefix) after cleanup.
-# E2E_DESKTOP_SCALE=2 (or 1.5...) makes a high-DPI desktop: a screen as much larger,
-# Xft.dpi in the X resources as GNOME and KDE set it, and wine's DPI (LogPixels).
-# Needs scripts/setup.sh to have run once on the machine.
+# Every function fails with a message on stderr, and all work under set -e. e2e_start
+# exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG (default -all), WINEDLLOVERRIDES,
+# XDG_RUNTIME_DIR, PULSE_SERVER, PULSE_CLIENTCONFIG and E2E_TMP, which E2E_KEEP_TMP=1 keeps
+# after cleanup. E2E_DESKTOP_SCALE=2 (or 1.5...) makes a high-DPI desktop: a screen as much
+# larger, Xft.dpi as GNOME and KDE set it, and wine's DPI (LogPixels).
 #
-# Windows flavour: E2E_WINE_FLAVOUR=win32 (the 32-bit exe under wine32) or win64 (the 64-bit
-# exe under wine64). By default the first one setup found this host can run, win32 first.
-# It picks the exe (build/FLAVOUR/zembra.exe), the prefix template, WINEARCH, the wine
-# loader that "wine" runs, and the mingw target the test programs are built for
-# (E2E_MINGW_TRIPLE, E2E_MINGW_TOOLCHAIN). What each flavour needs is in
-# scripts/windows-flavours.sh.
+# E2E_WINE_FLAVOUR (scripts/windows-flavours.sh) is win32, the 32-bit exe under wine32, or
+# win64; by default the first one setup made ready. It picks the exe (build/FLAVOUR/
+# zembra.exe), the prefix template, the wine that "wine" runs, and the mingw target the
+# test programs are built for (E2E_MINGW_TRIPLE).
 
 E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/windows-flavours.sh
@@ -51,16 +42,13 @@ e2e_init() {
         E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR%%$'\n'*}
     fi
     E2E_WINE_FLAVOUR=${E2E_WINE_FLAVOUR:-win64}
-    E2E_MINGW_TRIPLE=$(flavour_mingw_triple "$E2E_WINE_FLAVOUR" 2>/dev/null) || {
-        e2e_log "E2E_WINE_FLAVOUR must be win32 or win64, not $E2E_WINE_FLAVOUR"
-        return 2
-    }
-    E2E_MINGW_TOOLCHAIN=$(flavour_mingw_toolchain "$E2E_WINE_FLAVOUR")
+    E2E_MINGW_TRIPLE=${MINGW_TRIPLE[$E2E_WINE_FLAVOUR]:-}
+    [[ -n $E2E_MINGW_TRIPLE ]] || { e2e_log "E2E_WINE_FLAVOUR must be win32 or win64, not $E2E_WINE_FLAVOUR"; return 2; }
     flavour_wine_first "$E2E_WINE_FLAVOUR"
     # every wait (e2e_poll, e2e_wait_window) lasts E2E_WAIT_SCALE times as long
     E2E_WAIT_SCALE=${E2E_WAIT_SCALE:-$(flavour_wait_scale "$E2E_WINE_FLAVOUR")}
-    export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_MINGW_TOOLCHAIN E2E_WAIT_SCALE PATH
-    E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$(flavour_template "$E2E_WINE_FLAVOUR")}
+    export E2E_WINE_FLAVOUR E2E_MINGW_TRIPLE E2E_WAIT_SCALE PATH
+    E2E_WINE_TEMPLATE=${E2E_WINE_TEMPLATE:-$DEPS/wineprefix-$E2E_WINE_FLAVOUR}
 
     E2E_TMP=
     E2E_XVFB_PID=
@@ -314,34 +302,11 @@ e2e_start() {
         e2e_warm_wine
 }
 
-# Builds tests/testgame with the flavour's mingw toolchain (once; later calls
-# only check it is current) and prints the path of testgame.exe.
-e2e_build_testgame() {
-    local dir=$E2E_REPO/build/e2e-testgame-$E2E_WINE_FLAVOUR
-    mkdir -p "$dir"
-    # tests running side by side share this build
-    (
-        flock 9 || { e2e_log "cannot lock $dir.lock"; exit 1; }
-        e2e_build_testgame_locked "$dir"
-    ) 9>"$dir.lock"
-}
-
-e2e_build_testgame_locked() {
-    local dir=$1
-    if [[ ! -f $dir/build.ninja ]]; then
-        printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(testgame_only C)' \
-            "add_subdirectory(\"$E2E_REPO/tests/testgame\" testgame)" >"$dir/CMakeLists.txt"
-        cmake -S "$dir" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$E2E_MINGW_TOOLCHAIN" >"$dir/configure.log" 2>&1 || {
-            e2e_log "configuring testgame failed; see $dir/configure.log"
-            return 1
-        }
-    fi
-    cmake --build "$dir" >"$dir/build.log" 2>&1 || {
-        e2e_log "building testgame failed: $(tail -n 20 "$dir/build.log")"
-        return 1
-    }
-    printf '%s\n' "$dir/testgame/testgame.exe"
+# Prints the path of the stand-in game (tests/testgame), which the flavour's build makes.
+e2e_testgame() {
+    local exe=$E2E_REPO/build/$E2E_WINE_FLAVOUR/tests/testgame/testgame.exe
+    [[ -f $exe ]] || { e2e_log "no $exe: build the $E2E_WINE_FLAVOUR preset first"; return 1; }
+    printf '%s\n' "$exe"
 }
 
 # Runs a Windows program in the background: e2e_wine_start prog.exe args...
@@ -366,26 +331,28 @@ e2e_wait_window() {
 # On sway, what grim took in the output's pixels is kept as FILE.output.png, and FILE holds
 # the X screen's own pixels: sway doubles each of them at scale 2, so every other one is it.
 e2e_screenshot() {
-    if [[ -n ${E2E_SWAY_DIR:-} ]]; then
-        local shot=$E2E_SWAY_DIR/shot.png scale=${E2E_SWAY_SCALE:-1}
-        if ! e2e_sway_run grim "$shot" || ! mv -f "$shot" "${1%.png}.output.png"; then
-            e2e_log "grim could not take $1"
-            return 1
-        fi
-        /usr/bin/python3 -c 'import sys
-from PIL import Image
-shot = Image.open(sys.argv[1]).convert("RGB")
-s = int(sys.argv[3])
-shot.resize((shot.width // s, shot.height // s), Image.NEAREST).save(sys.argv[2])' \
-            "${1%.png}.output.png" "$1" "$scale" || { e2e_log "could not read $1 at scale $scale"; return 1; }
+    if [[ -z ${E2E_SWAY_DIR:-} ]]; then
+        import -window root "$1" || { e2e_log "screenshot to $1 failed"; return 1; }
         return 0
     fi
-    import -window root "$1" || { e2e_log "screenshot to $1 failed"; return 1; }
+    local output=${1%.png}.output.png
+    if ! e2e_sway_run grim "$E2E_SWAY_DIR/shot.png" || ! mv -f "$E2E_SWAY_DIR/shot.png" "$output" ||
+        ! convert "$output" -alpha off -sample "$((100 / ${E2E_SWAY_SCALE:-1}))%" "$1"; then
+        e2e_log "grim could not take $1"
+        return 1
+    fi
 }
 
-# Prints "r,g,b" of the pixel at X,Y of a PNG.
+# Prints "r,g,b" of the pixel at X,Y of an image; fails outside it.
 e2e_pixel() {
-    /usr/bin/python3 "$E2E_REPO/scripts/png-pixel.py" "$@"
+    local size rgb
+    size=$(identify -format '%w %h' "$1") || { e2e_log "cannot read $1"; return 1; }
+    if (($2 < 0 || $3 < 0 || $2 >= ${size% *} || $3 >= ${size#* })); then
+        e2e_log "($2,$3) is outside the ${size/ /x} image $1"
+        return 1
+    fi
+    rgb=$(convert "$1" -alpha off -crop "1x1+$2+$3" -depth 8 txt:-)
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p' <<<"$rgb"
 }
 
 e2e_pid_gone() { ! kill -0 "$1" 2>/dev/null; }
@@ -403,13 +370,13 @@ e2e_stop_pid() {
 # Stops everything e2e_start started; safe to call more than once and from
 # a trap.
 e2e_cleanup() {
-    local status=$? server_dir=
+    local status=$?
     if [[ -n $E2E_WINESERVER_STARTED ]]; then
-        server_dir=$(wine_server_dir "$E2E_WINESERVER_STARTED") || server_dir=
         # fails harmlessly when the server is gone already
         WINEPREFIX=$E2E_WINESERVER_STARTED wineserver -k 2>/dev/null || true
         WINEPREFIX=$E2E_WINESERVER_STARTED timeout 5 wineserver -w 2>/dev/null ||
             e2e_log "wineserver for $E2E_WINESERVER_STARTED did not stop"
+        remove_wine_server_dir "$E2E_WINESERVER_STARTED"
         E2E_WINESERVER_STARTED=
     fi
     e2e_stop_pid "$E2E_WM_PID"
@@ -430,6 +397,5 @@ e2e_cleanup() {
         fi
         E2E_TMP=
     fi
-    [[ -z $server_dir ]] || remove_wine_server_dir "$server_dir"
     return "$status"
 }

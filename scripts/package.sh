@@ -2,19 +2,16 @@
 # Builds the release archives with CPack into build/packages (or the folder given):
 #   Varnholt-Launcher-<version>-windows-x86.zip      the 32-bit exe and the player's guide
 #   Varnholt-Launcher-<version>-windows-x64.zip      the 64-bit exe and the guide
-#   Varnholt-Launcher-<version>-linux-x86_64.tar.gz  the Linux program, the guide, the icon,
-#                                                    its desktop entry and lib/ (the libraries
-#                                                    a desktop does not promise)
+#   Varnholt-Launcher-<version>-linux-x86_64.tar.gz  the Linux program (built in the Debian 11
+#                                                    root), the guide, the icon, its desktop
+#                                                    entry and lib/
 #
 #   bash scripts/package.sh [--no-setup] [OUTPUT_DIR]
 #
-# The archives are reproducible: every entry has the time SOURCE_DATE_EPOCH, by default the
-# last commit's time, and entries come in name order. The version is project()'s in
-# CMakeLists.txt. --no-setup skips scripts/setup.sh (for callers that have run it).
-#
-# The Linux program is built in the Debian 11 root (preset linux-release), and the archive
-# fails here if the program or a library in its lib/ needs a library that is neither in lib/
-# nor on every desktop (scripts/desktop-libraries.txt), or a glibc newer than 2.31.
+# Reproducible: every entry has the time SOURCE_DATE_EPOCH, by default the last commit's, and
+# entries come in name order. --no-setup skips scripts/setup.sh (for callers that ran it).
+# The Linux archive fails here if a file of it needs a library that is neither in lib/ nor
+# on every desktop (scripts/desktop-libraries.txt), or a glibc newer than 2.31.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 REPO=$PWD
@@ -34,22 +31,19 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
 fi
 export SOURCE_DATE_EPOCH
 
-# Both exes are built on any host (running them is another matter), given the libjpeg-turbo
-# that setup builds for each.
+# Both exes are built on any host, given the libjpeg-turbo that setup builds for each.
 # shellcheck source=scripts/windows-flavours.sh
 source scripts/windows-flavours.sh
-for flavour in $(flavour_names); do
-    libjpeg=$(flavour_libjpeg "$flavour")
-    [[ -f $libjpeg/lib/libjpeg.a ]] ||
-        { echo "package: no libjpeg-turbo for $(flavour_mingw_triple "$flavour") under build/deps: run scripts/setup.sh" >&2; exit 1; }
+for triple in "${MINGW_TRIPLE[@]}"; do
+    [[ -f $DEPS/libjpeg-$triple/lib/libjpeg.a ]] ||
+        { echo "package: no libjpeg-turbo for $triple under build/deps: run scripts/setup.sh" >&2; exit 1; }
 done
 
 # What every desktop Linux has, one soname a line.
 mapfile -t DESKTOP_LIBRARIES < <(grep -v '^#' scripts/desktop-libraries.txt)
 NEWEST_GLIBC=2.31
 
-# check_linux_libraries ARCHIVE: every library the program and lib/ need is in lib/ or on
-# every desktop, and no glibc symbol is newer than NEWEST_GLIBC.
+# check_linux_libraries ARCHIVE: what the archive's program and lib/ need.
 check_linux_libraries() {
     local archive=$1 dir file needed version dynamic symbols needs versions faults=0
     dir=$(mktemp -d) && tar -xzf "$archive" -C "$dir" || return 1

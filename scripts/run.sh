@@ -1,15 +1,11 @@
 #!/bin/bash
 # Sets up this machine for the one build it runs, builds the launcher and runs it on a demo
-# folder (build/demo-linux or build/demo-windows) with a small stand-in game that stays for a
-# few seconds.
+# folder (build/demo-linux or build/demo-windows) with a stand-in game that stays for a few
+# seconds:
 #
-#   bash scripts/run.sh            the native Linux build: setup's linux step only (the
-#                                  Debian packages of the build and of a virtual desktop)
-#   bash scripts/run.sh --windows  the Windows exe under wine: setup's windows step (mingw,
-#                                  libjpeg-turbo for it, wine, and the i386 root where the
-#                                  host runs 64-bit code only); the 32-bit exe (emulated by
-#                                  qemu-user there, see scripts/wine32), the 64-bit one with
-#                                  ZEMBRA_NO_32BIT=1
+#   bash scripts/run.sh            the Linux build (setup's linux step)
+#   bash scripts/run.sh --windows  the Windows exe under wine (setup's windows step): the
+#                                  32-bit one, or the 64-bit one with ZEMBRA_NO_32BIT=1
 #
 # With a display ($DISPLAY) the launcher opens there. Without one, a virtual display is
 # started; the countdown runs, a screenshot of the splash is saved and its path printed.
@@ -25,9 +21,9 @@ bash scripts/setup.sh "$platform"
 DEMO=$REPO/build/demo-$platform
 rm -rf "$DEMO"
 mkdir -p "$DEMO/Game/dunmark_x1" "$DEMO/Music"
-# A short tune for Scroll Lock to switch while the stand-in game runs.
-sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 0.4 pluck C4 synth 0.4 pluck E4 synth 0.4 pluck G4 \
-    fade 0 1.2 0.3 2>/dev/null || sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 1.2 sine 440 fade 0 1.2 0.3
+# A short tune for Scroll Lock to switch while the stand-in game runs (sox warns of the
+# silence its fade pads it with).
+sox -q -n -r 44100 -c 2 "$DEMO/Music/demo.wav" synth 0.4 pluck C4 synth 0.4 pluck E4 synth 0.4 pluck G4 fade 0 1.2 0.3 2>/dev/null
 
 source scripts/e2e-env.sh
 e2e_init
@@ -42,7 +38,7 @@ if [[ $platform == windows ]]; then
     cmake --preset "$E2E_WINE_FLAVOUR" >/dev/null
     cmake --build --preset "$E2E_WINE_FLAVOUR" -j"$(nproc)"
     cp "build/$E2E_WINE_FLAVOUR/zembra.exe" "$DEMO/"
-    cp "$(e2e_build_testgame)" "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
+    cp "$(e2e_testgame)" "$DEMO/Game/dunmark_x1/dunmark_x1.exe"
 else
     cmake --preset linux >/dev/null
     cmake --build --preset linux -j"$(nproc)"
@@ -61,17 +57,17 @@ if [[ -z ${DISPLAY:-} ]]; then
     e2e_start_x
     e2e_start_wm
     e2e_start_audio
-    # wine needs Scroll Lock as a modifier; the Linux build runs on the stock key map
-    if [[ $platform == windows ]]; then e2e_scroll_lock_modifier; fi
+    if [[ $platform == windows ]]; then
+        # wine needs Scroll Lock as a modifier (the Linux build runs on the stock key map),
+        # and a prefix of its own, or it takes ~/.wine
+        e2e_scroll_lock_modifier
+        e2e_new_prefix
+        e2e_start_wineserver
+    fi
 fi
 
 cd "$DEMO"
 if [[ $platform == windows ]]; then
-    if [[ -n $headless ]]; then
-        # (without its own prefix wine would take ~/.wine)
-        e2e_new_prefix
-        e2e_start_wineserver
-    fi
     wine ./zembra.exe &
 else
     ./zembra &

@@ -15,32 +15,26 @@
 #            needs linux and windows, which it sets up too
 #
 # Besides Debian packages, everything setup makes is made once per machine by the makers of
-# scripts/makers, in the cache that scripts/deps.sh keeps, and build/deps/NAME links to it.
-# On the host it changes nothing else but, where needed, the i386 architecture (dpkg) and
-# the binfmt registration of i386 programs (scripts/binfmt-i386.sh).
+# scripts/makers, in the cache that scripts/deps.sh keeps. On the host it changes nothing
+# else but, where needed, the i386 architecture (dpkg) and the binfmt registration of i386
+# programs (scripts/binfmt-i386.sh).
 #
-# Windows flavours: win64 (the 64-bit exe under wine64) runs on every x86-64 host; win32
-# (the 32-bit exe under wine32) too: natively where the host runs 32-bit code (found out by
-# trying), elsewhere emulated, inside an i386 Debian root under qemu-user.
-# ZEMBRA_EMULATE_32BIT=1 takes the emulated path on any host; ZEMBRA_NO_32BIT=1 leaves the
-# 32-bit exe unrun. build/deps/windows-flavours then lists, one a line, "FLAVOUR ready",
-# "win32 ready (native)" or "win32 ready (emulated: qemu-user)", "FLAVOUR skipped: REASON"
-# or "FLAVOUR failed: REASON", for the scripts that run the Windows builds.
+# Windows flavours: win64 (the 64-bit exe under wine64) runs on every x86-64 host, win32
+# (the 32-bit exe under wine32) natively where the host runs 32-bit code, elsewhere inside
+# an i386 Debian root under qemu-user. ZEMBRA_EMULATE_32BIT=1 takes the emulated path on any
+# host; ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun (it is built all the same).
 #
-# Each step runs in a shell of its own under set -e, so that any command of it that fails
-# fails the step. A step that fails never stops the others: it says in one line what
-# failed, and build/deps/setup-steps, written anew on every run, lists "STEP ready" or "STEP
-# failed: REASON" for each step asked for, for scripts/test.sh. A failed "apt-get update"
-# stops setup there. Setup exits non-zero when a step failed. Each step prints its time.
-# Safe to run again: what is made is not made again.
-# shellcheck disable=SC2310  # what it calls in conditions (deps_make, install_missing, the flavours' tests) checks each of its own commands
+# Each step, and each flavour within the windows step, runs in a shell of its own under
+# set -e: a command that fails fails it, with what it was doing as the reason, and never
+# stops the others; only a failed "apt-get update" stops setup. build/deps/setup-steps and
+# build/deps/windows-flavours, written anew on every run for scripts/test.sh, give each a
+# line: "NAME ready[ (HOW)]", "NAME skipped: REASON" or "NAME failed: REASON". Setup exits
+# non-zero when a step failed. Safe to run again: what is made is not made again.
 set -euo pipefail
 
-REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=scripts/deps.sh
-source "$REPO/scripts/deps.sh"
+# (and scripts/deps.sh, which sets REPO and DEPS)
 # shellcheck source=scripts/windows-flavours.sh
-source "$REPO/scripts/windows-flavours.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/windows-flavours.sh"
 
 export DEBIAN_FRONTEND=noninteractive
 
@@ -81,18 +75,54 @@ WINDOWS32_PACKAGES=(wine32:i386 gstreamer1.0-plugins-base:i386 gstreamer1.0-plug
 # Debian's tools that make the roots and run programs in them
 ROOT_PACKAGES=(mmdebstrap bubblewrap arch-test dpkg-dev)
 
-# Once a run, whichever step comes first; a failure ends setup (STOP_SETUP), since nothing
-# after it can be installed.
+# ---- the parts and their verdicts --------------------------------------------
+
+# doing WHAT: what the part running now does; "WHAT failed" is its reason if it fails.
+doing() { printf '%s\n' "$1" >"$DEPS/doing"; }
+# The part ends here with this verdict (its shell ends).
+skip_part() { printf 'skipped: %s\n' "$1" >"$DEPS/verdict" && exit 0; }
+fail_part() { printf 'failed: %s\n' "$1" >"$DEPS/verdict" && exit 1; }
+
 STOP_SETUP=3
+# run_part FILE NAME FUNCTION [ARG...]: runs FUNCTION in a set -e shell of its own, and adds
+# "NAME VERDICT" to build/deps/FILE: "ready", or what the part said ("ready (HOW)",
+# "skipped: REASON", "failed: REASON"), or "failed: WHAT failed" after its last "doing". Where
+# the part stopped setup, so does this.
+run_part() {
+    local file=$1 name=$2 start=$SECONDS rc verdict
+    shift 2
+    rm -f "$DEPS/doing" "$DEPS/verdict"
+    # set -e holds only outside a condition: the status is taken after the part's shell ends
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    rc=$?
+    set -e
+    if [[ -f $DEPS/verdict ]]; then
+        verdict=$(<"$DEPS/verdict")
+    elif ((rc == 0)); then
+        verdict=ready
+    else
+        verdict="failed: $(cat "$DEPS/doing" 2>/dev/null || echo "see above") failed"
+    fi
+    rm -f "$DEPS/verdict"
+    printf '%s %s\n' "$name" "$verdict" >>"$DEPS/$file"
+    log "$name $verdict ($((SECONDS - start)) s)"
+    ((rc != STOP_SETUP)) || exit "$STOP_SETUP"
+}
+
+# Once a run, whichever part comes first; nothing after a failure could be installed.
 apt_update() {
     [[ ! -f $DEPS/apt-updated ]] || return 0
     log "apt-get update"
     if ! apt-get -o DPkg::Lock::Timeout=600 update -qq; then
         log "apt-get update failed: setup stops"
-        printf 'apt-get update failed\n' >"$DEPS/step-failure"
+        doing "apt-get update"
         exit "$STOP_SETUP"
     fi
-    : >"$DEPS/apt-updated" || exit 1
+    : >"$DEPS/apt-updated"
 }
 
 # install_missing PACKAGE...: installs those not installed yet. One dpkg-query for all (one
@@ -115,156 +145,89 @@ install_missing() {
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# ---- the Windows flavours ------------------------------------------------------
-
-# "FLAVOUR ready[ (HOW)]" / "FLAVOUR skipped: REASON" / "FLAVOUR failed: REASON", collected
-# here and written at the end. The first verdict on a flavour stands.
-declare -A flavour_status=()
-skip_flavour() { # FLAVOUR REASON
-    [[ -z ${flavour_status[$1]:-} ]] || return 0
-    flavour_status[$1]="skipped: $2"
-    log "$1 skipped: $2"
-}
-fail_flavour() { # FLAVOUR WHAT_FAILED
-    [[ -z ${flavour_status[$1]:-} ]] || return 0
-    flavour_status[$1]="failed: $2"
-    log "$2: skipping the $1 flavour (its build or its tests under wine)"
-}
-wanted() { [[ -z ${flavour_status[$1]:-} ]]; }
-
-# How the 32-bit wine runs here: "native", or "emulated: qemu-user" where the host runs
-# 64-bit code only or ZEMBRA_EMULATE_32BIT=1 (build/deps/win32-runs says which).
-win32_runs=
-find_how_win32_runs() {
-    if [[ ${ZEMBRA_NO_32BIT:-} == 1 ]]; then
-        skip_flavour win32 "ZEMBRA_NO_32BIT=1 (the 32-bit exe left unrun)"
-        return 0
-    fi
-    win32_runs=$(bash "$REPO/scripts/binfmt-i386.sh" how)
-    if [[ $win32_runs == native && ${ZEMBRA_EMULATE_32BIT:-} == 1 ]]; then
-        win32_runs="emulated: qemu-user"
-        log "win32 runs ($win32_runs, as ZEMBRA_EMULATE_32BIT=1 asks on a host that runs 32-bit code)"
-    else
-        [[ $win32_runs == native ]] || win32_runs="emulated: qemu-user"
-        log "win32 runs ($win32_runs)"
-    fi
-    printf '%s\n' "$win32_runs" >"$DEPS/win32-runs"
-}
-
-install_windows_packages() {
-    if ! install_missing "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"; then
-        fail_flavour win64 "installing the mingw and wine64 packages failed"
-        fail_flavour win32 "installing the mingw and wine64 packages failed"
-        return 0
-    fi
-    if wanted win32 && [[ $win32_runs == emulated* ]]; then
-        install_missing "${ROOT_PACKAGES[@]}" || fail_flavour win32 "installing mmdebstrap and bwrap failed"
-    elif wanted win32; then
-        if ! dpkg --print-foreign-architectures | grep -qx i386; then
-            log "adding the i386 architecture"
-            dpkg --add-architecture i386
-            rm -f "$DEPS/apt-updated"
-        fi
-        install_missing "${WINDOWS32_PACKAGES[@]}" ||
-            fail_flavour win32 "installing wine32 and the i386 gstreamer plugins failed"
-    fi
-}
-
-# The 32-bit exe is the product: it is built wherever the toolchain is, run or not.
-make_libjpegs() {
-    wanted win64 || return 0
-    local flavour toolchain triple
-    deps_make libjpeg-turbo-source libjpeg-source.sh || {
-        fail_flavour win32 "fetching libjpeg-turbo's source failed"
-        fail_flavour win64 "fetching libjpeg-turbo's source failed"
-        return 0
-    }
-    for flavour in $(flavour_names); do
-        toolchain=$(flavour_mingw_toolchain "$flavour") triple=$(flavour_mingw_triple "$flavour")
-        deps_make "libjpeg-$triple" libjpeg.sh "${toolchain#"$REPO"/}" "$(readlink "$DEPS/libjpeg-turbo-source")" \
-            "$("$triple-g++" --version | head -n 1)" ||
-            fail_flavour "$flavour" "building libjpeg-turbo for $triple failed"
-    done
-}
-
-# qemu-i386, its registration and the i386 root, where wine32 runs emulated.
-make_i386_root() {
-    wanted win32 && [[ $win32_runs == emulated* ]] || return 0
-    if ! deps_make qemu-user qemu-user.sh; then
-        fail_flavour win32 "fetching qemu-user from Debian 13 failed"
-    elif ! bash "$REPO/scripts/binfmt-i386.sh" register "$DEPS/qemu-user"; then
-        fail_flavour win32 "registering qemu-i386 with binfmt_misc failed"
-    elif ! deps_make i386-root i386-root.sh; then
-        fail_flavour win32 "making the i386 root for wine32 failed"
-    fi
-}
-
-# Each flavour's wine is tried for real: a loader that cannot run fails the prefix.
-make_wine_templates() {
-    local flavour host_wine made_by
-    host_wine=$(dpkg-query -W -f='${Version}' wine 2>/dev/null || true)
-    for flavour in $(flavour_names); do
-        wanted "$flavour" || continue
-        # the wine that makes it: the host's, or the i386 root's where wine32 runs emulated
-        made_by=$host_wine
-        [[ $flavour != win32 || $win32_runs != emulated* ]] || made_by=i386-root:$(readlink "$DEPS/i386-root")
-        if ! deps_make "wineprefix-$flavour" wine-template.sh "$flavour" "$made_by"; then
-            fail_flavour "$flavour" "making the $flavour wine prefix failed"
-        elif [[ $flavour == win32 ]]; then
-            flavour_status[$flavour]="ready ($win32_runs)"
-        else
-            flavour_status[$flavour]=ready
-        fi
-    done
-}
-
-write_flavours_file() {
-    local flavour
-    for flavour in $(flavour_names); do
-        printf '%s %s\n' "$flavour" "${flavour_status[$flavour]}"
-    done >"$DEPS/windows-flavours"
-    log "Windows flavours: $(paste -sd ';' "$DEPS/windows-flavours" | sed 's/;/; /g')"
-}
-
-# ---- the steps ---------------------------------------------------------------
-
-# fail_step REASON: the step ends here, failed for REASON (its shell ends).
-fail_step() {
-    printf '%s\n' "$1" >"$DEPS/step-failure"
-    exit 1
-}
+# ---- the steps and the Windows flavours -----------------------------------------
 
 step_core() {
-    install_missing "${BUILD_PACKAGES[@]}" "${CORE_PACKAGES[@]}" ||
-        fail_step "installing its packages failed"
+    doing "installing its packages"
+    install_missing "${BUILD_PACKAGES[@]}" "${CORE_PACKAGES[@]}"
 }
 
 step_linux() {
-    install_missing "${BUILD_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" ||
-        fail_step "installing its packages failed"
-    deps_make fonts-paratype test-font.sh || fail_step "unpacking the test font failed"
+    doing "installing its packages"
+    install_missing "${BUILD_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}"
+    doing "unpacking the test font"
+    deps_make fonts-paratype test-font.sh
 }
 
-# Ready when at least one flavour runs here; what each can do goes to windows-flavours.
+# Ready when at least one flavour runs here.
 step_windows() {
-    # this run's verdicts only
+    local flavour
     rm -f "$DEPS/win32-runs" "$DEPS/windows-flavours"
-    find_how_win32_runs
-    install_windows_packages
-    make_libjpegs
-    make_i386_root
-    make_wine_templates
-    if ! deps_make fonts-paratype test-font.sh; then
-        fail_flavour win64 "unpacking the test font failed"
-        fail_flavour win32 "unpacking the test font failed"
+    for flavour in "${FLAVOURS[@]}"; do
+        run_part windows-flavours "$flavour" make_flavour "$flavour"
+    done
+    grep -q '^[a-z0-9]* ready' "$DEPS/windows-flavours" || fail_part "no Windows flavour runs here (see $DEPS/windows-flavours)"
+}
+
+# What builds FLAVOUR's exe, on every host (the 32-bit one is the product, run or not); then
+# what runs it here, and its wine prefix, made by its wine: one that cannot run fails it.
+make_flavour() {
+    local flavour=$1 triple=${MINGW_TRIPLE[$1]} compiler made_by
+    doing "installing the mingw and wine64 packages"
+    install_missing "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    doing "fetching libjpeg-turbo's source"
+    deps_make libjpeg-turbo-source libjpeg-source.sh
+    doing "building libjpeg-turbo for $triple"
+    compiler=$("$triple-g++" --version)
+    deps_make "libjpeg-$triple" libjpeg.sh "cmake/mingw-${triple%%-*}.cmake" \
+        "$(readlink "$DEPS/libjpeg-turbo-source")" "${compiler%%$'\n'*}"
+    made_by=$(dpkg-query -W -f='${Version}' wine)
+    if [[ $flavour == win32 ]]; then
+        [[ ${ZEMBRA_NO_32BIT:-} != 1 ]] || skip_part "ZEMBRA_NO_32BIT=1 (the 32-bit exe left unrun)"
+        make_wine32_run
+        # emulated, the i386 root's wine makes it
+        [[ $(<"$DEPS/win32-runs") == native ]] || made_by=i386-root:$(readlink "$DEPS/i386-root")
     fi
-    write_flavours_file
-    [[ -n $(flavour_ready_list) ]] || fail_step "no Windows flavour runs here (see $DEPS/windows-flavours)"
+    doing "unpacking the test font"
+    deps_make fonts-paratype test-font.sh
+    doing "making the $flavour wine prefix"
+    deps_make "wineprefix-$flavour" wine-template.sh "$flavour" "$made_by"
+    [[ $flavour != win32 ]] || printf 'ready (%s)\n' "$(<"$DEPS/win32-runs")" >"$DEPS/verdict"
+}
+
+# How wine32 runs here, said in build/deps/win32-runs: "native", or "emulated: qemu-user"
+# (in the i386 root) where the host runs 64-bit code only or ZEMBRA_EMULATE_32BIT=1 asks.
+make_wine32_run() {
+    local how
+    doing "installing arch-test"
+    install_missing arch-test
+    how=$(bash "$REPO/scripts/binfmt-i386.sh" how)
+    [[ $how == native && ${ZEMBRA_EMULATE_32BIT:-} != 1 ]] || how="emulated: qemu-user"
+    if [[ $how == native ]]; then
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            doing "adding the i386 architecture"
+            dpkg --add-architecture i386
+            rm -f "$DEPS/apt-updated"
+        fi
+        doing "installing wine32 and the i386 gstreamer plugins"
+        install_missing "${WINDOWS32_PACKAGES[@]}"
+    else
+        doing "installing mmdebstrap and bwrap"
+        install_missing "${ROOT_PACKAGES[@]}"
+        doing "fetching qemu-user from Debian 13"
+        deps_make qemu-user qemu-user.sh
+        doing "registering qemu-i386 with binfmt_misc"
+        bash "$REPO/scripts/binfmt-i386.sh" register "$DEPS/qemu-user"
+        doing "making the i386 root for wine32"
+        deps_make i386-root i386-root.sh
+    fi
+    printf '%s\n' "$how" >"$DEPS/win32-runs"
 }
 
 # The roots side by side: each waits mostly on the mirror and the disk.
 step_package() {
-    install_missing "${ROOT_PACKAGES[@]}" || fail_step "installing mmdebstrap and bwrap failed"
+    doing "installing mmdebstrap and bwrap"
+    install_missing "${ROOT_PACKAGES[@]}"
     local build bullseye trixie failed=()
     deps_make linux-build-root linux-build-root.sh &
     build=$!
@@ -275,7 +238,7 @@ step_package() {
     wait "$build" || failed+=("the Debian 11 build root")
     wait "$bullseye" || failed+=("the bare Debian 11 root")
     wait "$trixie" || failed+=("the bare Debian 13 root")
-    ((${#failed[@]} == 0)) || fail_step "making ${failed[*]} failed"
+    ((${#failed[@]} == 0)) || fail_part "making ${failed[*]} failed"
 }
 
 STEPS=(core linux windows package)
@@ -284,10 +247,7 @@ STEPS=(core linux windows package)
 steps_to_run() {
     local -A asked=()
     local step
-    for step in "$@"; do
-        [[ " ${STEPS[*]} " == *" $step "* ]] || { log "no step $step (${STEPS[*]})"; return 2; }
-        asked[$step]=1
-    done
+    for step in "$@"; do asked[$step]=1; done
     [[ -z ${asked[package]:-} ]] || asked[linux]=1 asked[windows]=1
     for step in "${STEPS[@]}"; do
         [[ -z ${asked[$step]:-} ]] || printf '%s\n' "$step"
@@ -296,36 +256,19 @@ steps_to_run() {
 
 main() {
     [[ $(id -u) -eq 0 ]] || { log "must run as root"; exit 1; }
-    local steps step start rc reason failures=0
+    local steps step
     (($#)) || set -- "${STEPS[@]}"
-    steps=$(steps_to_run "$@") || exit 2
+    for step in "$@"; do
+        [[ " ${STEPS[*]} " == *" $step "* ]] || { log "no step $step (${STEPS[*]})"; exit 2; }
+    done
+    steps=$(steps_to_run "$@")
     mkdir -p "$DEPS"
     rm -f "$DEPS/setup-steps" "$DEPS/apt-updated"
     for step in $steps; do
-        start=$SECONDS
-        rm -f "$DEPS/step-failure"
-        # set -e holds only outside a condition: the status is taken after the step's shell ends
-        set +e
-        (
-            set -e
-            "step_$step"
-        )
-        rc=$?
-        set -e
-        if ((rc == 0)); then
-            printf '%s ready\n' "$step" >>"$DEPS/setup-steps"
-            log "$step ready ($((SECONDS - start)) s)"
-            continue
-        fi
-        reason="see above"
-        [[ ! -f $DEPS/step-failure ]] || reason=$(<"$DEPS/step-failure")
-        printf '%s failed: %s\n' "$step" "$reason" >>"$DEPS/setup-steps"
-        log "$step failed: $reason ($((SECONDS - start)) s)"
-        failures=$((failures + 1))
-        ((rc != STOP_SETUP)) || break
+        run_part setup-steps "$step" "step_$step"
     done
-    rm -f "$DEPS/step-failure" "$DEPS/apt-updated"
-    ((failures == 0))
+    rm -f "$DEPS/doing" "$DEPS/apt-updated"
+    ! grep -q ' failed: ' "$DEPS/setup-steps"
 }
 
 main "$@"

@@ -3,29 +3,24 @@
 #
 #   bash scripts/test.sh [STAGE...]    core linux windows package; all four when none is named
 #
-#   core     the code's format (scripts/check-format.sh), shellcheck over every shell file
-#            (scripts/check-shell.sh), the fuzz targets over their seeds, core and screen
-#            tests on the headless backend, also under ASan/UBSan and under TSan (the worker
-#            and what crosses threads), and the set-up's own test (tests/setup)
+#   core     the code's format and shellcheck (scripts/check-*.sh), the fuzz targets over
+#            their seeds, the core and screen tests on the headless backend, also under
+#            ASan/UBSan and TSan, and the set-up's own test (tests/setup)
 #   linux    the Linux build's tests: its platform layer, the toolkit contract, the shared
 #            end-to-end scenarios; with the windows stage, also the settings file against
 #            the Windows functions under wine
-#   windows  both Windows exes and their end-to-end tests under wine: the 64-bit exe, and the
-#            32-bit exe (natively where the host runs 32-bit code, elsewhere emulated by
-#            qemu-user, which setup's log says)
-#   package  the release archives (scripts/package.sh), their contents, reproducibility, and
+#   windows  both Windows exes, and their end-to-end tests under wine in each flavour setup
+#            made ready (the 32-bit exe emulated where the host runs 64-bit code only)
+#   package  the release archives (scripts/package.sh): their contents, reproducibility, and
 #            each run as a player would, the Linux one in bare Debian 11 and 13 roots
 #
-# Setup (scripts/setup.sh) makes ready only what the stages asked for need. A setup step that
-# fails skips only the stages that need it, and a stage that fails does not stop the next;
-# the run then fails at the end with one line saying what failed or was skipped, and why.
-# ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun; ZEMBRA_EMULATE_32BIT=1 runs it emulated
-# on any host (and removes, at the end, the registration that made it so).
-#
-# Builds use every core; the end-to-end tests run two at a time, each on a desktop of its own.
-# A desktop test (ctest label "desktop") that fails gets one second try, at the end
-# of the run, after a line that names it; no other test is ever tried twice. The last lines
-# are ctest's own summary: of the second tries where there were any, else of the last stage.
+# Setup (scripts/setup.sh) makes ready what the stages asked for need; a stage whose setup
+# step failed is skipped, and a stage that fails does not stop the next. The run then fails
+# at the end with a line saying what failed or was skipped, and why. Builds use every core;
+# the tests on a desktop (ctest label "desktop") run four at a time, each on a desktop of
+# its own, mostly waiting on the clock. One of them that fails gets one second try at the
+# end, after a line that names it; no other test is tried twice. The last lines are
+# ctest's own summary: of the second tries where there were any, else of the last stage.
 # shellcheck disable=SC2317  # the stage_* functions, and what they call, are called by name
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -38,6 +33,7 @@ done
 asked=" $* "
 JOBS=$(nproc)
 
+# an emulation asked for on a host that runs 32-bit code is undone at the end
 [[ ${ZEMBRA_EMULATE_32BIT:-} != 1 ]] || trap 'bash scripts/binfmt-i386.sh unregister' EXIT
 bash scripts/setup.sh "$@" || true
 # shellcheck source=scripts/windows-flavours.sh
@@ -45,18 +41,18 @@ source scripts/windows-flavours.sh
 
 step() { printf '\n==== %s\n' "$*"; }
 joined() { local IFS=';'; echo "$*"; }
+# said ITEM...: "ITEM; ITEM", for the log
+said() { joined "$@" | sed 's/;/; /g'; }
 
 # Build folders whose failed desktop tests get their second try, one a line.
 SECOND_TRIES=build/second-tries
 rm -f "$SECOND_TRIES"
 
-# run_tests BUILD_DIR: ctest once, two tests at a time: each desktop test has its own display,
-# sound server and wine prefix, and mostly waits on the clock. Where only desktop tests
-# failed, the folder is noted for their second try and this succeeds; any other failure
-# fails it.
+# run_tests BUILD_DIR: ctest once. Where only desktop tests failed, the folder is noted for
+# their second try and this succeeds; any other failure fails it.
 run_tests() {
     local dir=$1 failed desktop name others=()
-    ctest --test-dir "$dir" --output-on-failure -j2 && return 0
+    ctest --test-dir "$dir" --output-on-failure -j4 && return 0
     failed=$dir/Testing/Temporary/LastTestsFailed.log
     [[ -f $failed ]] || return 1
     desktop=$(ctest --test-dir "$dir" -N -L desktop | sed -n 's/^ *Test *#[0-9]*: *//p')
@@ -93,7 +89,7 @@ ready=()
 failed=()
 if [[ $asked == *" windows "* || $asked == *" package "* ]]; then
     summary=()
-    for flavour in $(flavour_names); do
+    for flavour in "${FLAVOURS[@]}"; do
         # shellcheck disable=SC2310  # it fails only where setup wrote no verdict, as handled
         status=$(flavour_verdict "$flavour") || status="not set up"
         case $status in
@@ -102,7 +98,7 @@ if [[ $asked == *" windows "* || $asked == *" package "* ]]; then
         *) summary+=("$flavour $status") ;;
         esac
     done
-    echo "Windows flavours under wine: $(joined "${summary[@]}" | sed 's/;/; /g')"
+    echo "Windows flavours under wine: $(said "${summary[@]}")"
 fi
 
 stage_linux() {
@@ -121,11 +117,10 @@ stage_linux() {
 stage_windows() {
     step "Windows builds"
     # Both exes are built wherever their libjpeg-turbo was; only running them needs the host.
-    local drivers=() flavour libjpeg unbuilt=
-    for flavour in $(flavour_names); do
-        libjpeg=$(flavour_libjpeg "$flavour")
-        if [[ ! -f $libjpeg/lib/libjpeg.a ]]; then
-            echo "The $flavour exe is not built: setup could not build libjpeg-turbo for $(flavour_mingw_triple "$flavour")."
+    local drivers=() flavour unbuilt=
+    for flavour in "${FLAVOURS[@]}"; do
+        if [[ ! -f $DEPS/libjpeg-${MINGW_TRIPLE[$flavour]}/lib/libjpeg.a ]]; then
+            echo "The $flavour exe is not built: setup could not build libjpeg-turbo for ${MINGW_TRIPLE[$flavour]}."
             unbuilt=1
             continue
         fi
@@ -139,7 +134,6 @@ stage_windows() {
     else
         step "Windows end-to-end tests under wine: ${drivers[*]}"
         cmake -S tests/e2e -B build/e2e -G Ninja -DE2E_DRIVERS="$(joined "${drivers[@]}")" >/dev/null
-        # a driver's tests one at a time (their RESOURCE_LOCK), the two drivers side by side
         run_tests build/e2e
     fi
     [[ -z $unbuilt ]]
@@ -195,8 +189,8 @@ done
 # those stays the last test output.
 if ((${#failed_stages[@]} + ${#skipped[@]} + ${#failed[@]})); then
     ((${#failed_stages[@]} == 0)) || echo "Failed stages: ${failed_stages[*]} (see above)"
-    ((${#skipped[@]} == 0)) || echo "Skipped: $(joined "${skipped[@]}" | sed 's/;/; /g')"
-    ((${#failed[@]} == 0)) || echo "Windows flavours that did not run: $(joined "${failed[@]}" | sed 's/;/; /g')"
+    ((${#skipped[@]} == 0)) || echo "Skipped: $(said "${skipped[@]}")"
+    ((${#failed[@]} == 0)) || echo "Windows flavours that did not run: $(said "${failed[@]}")"
     outcome=1
 fi
 if [[ -f $SECOND_TRIES ]]; then

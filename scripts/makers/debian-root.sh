@@ -4,10 +4,9 @@
 #   debian-root.sh ENTRY SUITE ARCHITECTURES [--OPTION...] [LINE...] PACKAGE...
 #
 # ARCHITECTURES: "amd64", or "i386,amd64" (the first is the root's own). A root of the host's
-# own release also gets its updates and security suites, so that its packages are the
-# versions the host has. An --OPTION goes to mmdebstrap as it is (a --customize-hook, which
-# may run apt with the root's own sources and lists: APT_CONFIG="$MMDEBSTRAP_APT_CONFIG");
-# a LINE, one beginning "deb" ("deb-src ..."), is a further line of the root's sources.
+# release also gets its updates and security suites: the versions the host has. An --OPTION
+# goes to mmdebstrap as it is (a --customize-hook may run the root's own apt with
+# APT_CONFIG="$MMDEBSTRAP_APT_CONFIG"); a LINE ("deb-src ...") is one more of its sources.
 # reads: scripts/makers/private-apt.sh
 entry=$1 suite=$2 architectures=$3
 shift 3
@@ -25,9 +24,8 @@ for word; do
     *) packages+=("$word") ;;
     esac
 done
-# A root of another architecture runs its programs the way the host does: natively, or
-# through the binfmt registration of scripts/binfmt-i386.sh, whose F flag also serves inside
-# the root. mmdebstrap's own check knows only Debian's registration names.
+# A root of another architecture runs its programs as the host does: natively, or through
+# scripts/binfmt-i386.sh's registration, which mmdebstrap's own check does not know.
 [[ ${architectures%%,*} == "$(dpkg --print-architecture)" ]] || options+=(--skip=check/qemu)
 # mmdebstrap makes the folder itself, empty or not there
 rmdir "$entry"

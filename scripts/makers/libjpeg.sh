@@ -4,9 +4,8 @@
 #
 #   libjpeg.sh ENTRY TOOLCHAIN SOURCE COMPILER_VERSION
 #
-# TOOLCHAIN is the target's cmake/mingw-*.cmake, from the checkout's top, so that every
-# clone names it alike; COMPILER_VERSION names the compiler that builds it, so that another
-# one makes another entry.
+# TOOLCHAIN: the target's cmake/mingw-*.cmake from the checkout's top, alike in every clone;
+# COMPILER_VERSION names the compiler, so that another one makes another entry.
 # reads: cmake/mingw-common.cmake cmake/mingw-i686.cmake cmake/mingw-x86_64.cmake
 entry=$1 source=$3/libjpeg-turbo
 toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/$2

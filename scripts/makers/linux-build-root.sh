@@ -1,9 +1,8 @@
 # shellcheck shell=bash
-# The Debian 11 root (bullseye, glibc 2.31) the Linux release program is built in, so that
-# it runs on every desktop Linux with glibc 2.31 or newer, in ENTRY: its compiler and the
-# headers of the libraries the program and the bundled libraries are built against, and
-# in /opt/varnholt the libraries the archive carries, built from Debian 12's sources
-# (scripts/makers/linux-bundle.sh, run inside the root).
+# The Debian 11 root (glibc 2.31) the Linux release program is built in, so that it runs on
+# every desktop Linux with glibc 2.31 or newer, in ENTRY: the compiler and headers, and in
+# /opt/varnholt the libraries the archive carries, built from Debian 12's sources by
+# scripts/makers/linux-bundle.sh inside the root.
 #
 #   linux-build-root.sh ENTRY
 # reads: scripts/makers/debian-root.sh scripts/makers/private-apt.sh
@@ -12,9 +11,8 @@ entry=$1
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=scripts/makers/private-apt.sh
 source "$here/private-apt.sh"
-# SDL2 loads the X and sound libraries at run time, so their headers decide only what it
-# can use where they are installed. Debian 12's sources of the libraries it carries come
-# with the same call, fetched and verified by the root's own apt.
+# SDL2 loads the X and sound libraries at run time: their headers decide only what it can
+# use. The sources come with the same call, fetched and verified by the root's own apt.
 # shellcheck disable=SC2016  # expanded by the hook's shell, where $1 is the root
 bash -euo pipefail "$here/debian-root.sh" "$entry" bullseye amd64 \
     "deb-src $DEBIAN_MIRROR bookworm main" \

@@ -1,20 +1,17 @@
 # shellcheck shell=bash
-# Builds the libraries the Linux release archive carries, inside the Debian 11 build root
-# (scripts/makers/linux-build-root.sh runs it there, with their sources unpacked in
-# /opt/varnholt/src), against Debian 11's glibc 2.31:
+# Builds the libraries the Linux release archive carries from Debian 12's sources (unpacked
+# in /opt/varnholt/src), inside the Debian 11 build root, against its glibc 2.31:
 #
-#   SDL2         Debian 12's source; its X11, PulseAudio and ALSA back ends load those
-#                libraries at run time
-#   SDL2_ttf     Debian 12's source, over the system's freetype, without harfbuzz
-#   SDL2_mixer   Debian 12's source (2.6, whose calls the program makes); mp3 (dr_mp3) and wav
-#                by its own decoders, mid through FluidSynth, loaded when a mid opens
-#   FluidSynth   Debian 12's source (2.3), the synthesizer alone: no audio or MIDI drivers, no
-#                sound files, shell or network; the C++ runtime of its sequencer linked in; it
-#                needs GLib, which lib/ carries too
+#   SDL2         its X11, PulseAudio and ALSA back ends load those libraries at run time
+#   SDL2_ttf     over the system's freetype, without harfbuzz
+#   SDL2_mixer   2.6, whose calls the program makes: mp3 (dr_mp3) and wav by its own
+#                decoders, mid through FluidSynth, loaded when a mid opens
+#   FluidSynth   2.3, the synthesizer alone (no drivers, sound files, shell or network), with
+#                its sequencer's C++ runtime linked in; it needs GLib, which lib/ carries too
 #
-# and the TimGM6mb General MIDI sound font, with each part's licence (licences/NAME-VERSION.txt,
-# from its Debian package). They end up in /opt/varnholt/bundle/lib of the root, every library
-# finding the others through $ORIGIN.
+# and the TimGM6mb General MIDI sound font, with each part's licence from its Debian package
+# (licences/NAME-VERSION.txt), in /opt/varnholt/bundle/lib, each finding the others through
+# $ORIGIN.
 #
 #   linux-bundle.sh JOBS
 set -euo pipefail
@@ -32,14 +29,6 @@ mkdir -p "$SRC" "$LICENCES"
 mapfile -t desktop < <(grep -v '^#' "$REPO/scripts/desktop-libraries.txt")
 is_desktop() { local d; for d in "${desktop[@]}"; do [[ $1 == "$d" ]] && return 0; done; return 1; }
 
-# version SOURCE: the upstream version of the unpacked source package
-version() {
-    local full
-    full=$(dpkg-parsechangelog -l "$SRC/$1"-[0-9]*/debian/changelog -S Version)
-    full=$(sed 's/+dfsg.*//; s/-[^-]*$//' <<<"$full")
-    [[ -n $full ]] || { echo "no version of $1's source" >&2; return 1; }
-    printf '%s\n' "$full"
-}
 built() { cd "$SRC/$1"-[0-9]*/; }
 
 built libsdl2
@@ -86,16 +75,15 @@ cmake_build -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF
     -DSDL2MIXER_MIDI_TIMIDITY=OFF -DSDL2MIXER_MIDI_NATIVE=OFF
 
 # The libraries under their sonames, and every library they need that a desktop does not
-# promise (readelf and ldd give the whole closure), without symbols, each finding the others
-# next to it.
+# promise, without symbols.
 for library in $PREFIX/lib/libSDL2-2.0.so.0 $PREFIX/lib/libSDL2_ttf-2.0.so.0 $PREFIX/lib/libSDL2_mixer-2.0.so.0 \
     $PREFIX/lib/libfluidsynth.so.3; do
     cp -L "$library" "$BUNDLE/"
 done
 # the Debian files the bundle holds, for their licences
 origins=(/usr/share/sounds/sf2/TimGM6mb.sf2)
-# gather LIBRARY: copies into the bundle the libraries LIBRARY names that neither a desktop
-# nor the bundle has, then what those name; a desktop's library brings its own.
+# gather LIBRARY: copies in the libraries LIBRARY names that neither a desktop nor the bundle
+# has, then what those name; a desktop's library brings its own.
 gather() {
     local library=$1 soname path dynamic needs
     # a readelf that fails fails the entry rather than finding nothing to copy
@@ -126,19 +114,18 @@ done
 cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$BUNDLE/"
 
 # One licence file per part: the Debian copyright file of the source built here, or of the
-# package a file came from; libjpeg-turbo's too, which is linked into the program, and the
-# C++ runtime's, linked into FluidSynth.
-# An empty version fails the entry: a licence must not be named "SDL2-.txt".
-packaged() {
-    local full
-    full=$(dpkg-query -W -f '${Version}' "$1")
-    full=$(sed 's/-[^-]*$//; s/^[0-9]*://; s/+dfsg.*//' <<<"$full")
-    [[ -n $full ]] || { echo "no version of $1" >&2; return 1; }
-    printf '%s\n' "$full"
+# package a file came from; libjpeg-turbo's, linked into the program, and the C++ runtime's,
+# linked into FluidSynth. Each version is taken on its own (a failure inside an argument
+# would fail nothing), and an empty one fails: no licence is named "SDL2-.txt".
+upstream() { # DEBIAN_VERSION: without epoch, revision and +dfsg
+    local version
+    version=$(sed 's/^[0-9]*://; s/+dfsg.*//; s/-[^-]*$//' <<<"$1")
+    [[ -n $version ]] || { echo "no version in '$1'" >&2; return 1; }
+    printf '%s\n' "$version"
 }
-# (each version taken on its own: a failure inside an argument would fail nothing)
 for part in libsdl2:SDL2 libsdl2-ttf:SDL2_ttf libsdl2-mixer:SDL2_mixer fluidsynth:FluidSynth; do
-    number=$(version "${part%%:*}")
+    full=$(dpkg-parsechangelog -l "$SRC/${part%%:*}"-[0-9]*/debian/changelog -S Version)
+    number=$(upstream "$full")
     cp "$SRC/${part%%:*}"-[0-9]*/debian/copyright "$LICENCES/${part#*:}-$number.txt"
 done
 packages=(libjpeg62-turbo libstdc++6)
@@ -146,7 +133,8 @@ for path in "${origins[@]}"; do
     packages+=("$(dpkg -S "*/$(basename "$(realpath "$path")")" | head -n 1 | cut -d: -f1)")
 done
 for package in "${packages[@]}"; do
-    number=$(packaged "$package")
+    full=$(dpkg-query -W -f '${Version}' "$package")
+    number=$(upstream "$full")
     cp "/usr/share/doc/$package/copyright" "$LICENCES/$package-$number.txt"
 done
 ls -l "$BUNDLE" "$LICENCES"

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# apt on lists of its own, for makers that fetch packages or sources the host's apt is not
-# set up for: the host's sources and lists stay as they are. Sourced by a maker.
+# apt on lists of its own, for the makers that fetch what the host's apt is not set up for;
+# the host's sources and lists stay as they are. Sourced by a maker.
 #
 #   private_apt DIR LINE...   a sources.list of those LINEs in DIR; sets APT_OPTS and runs
 #                             "apt-get update" with them. Then: apt-get "${APT_OPTS[@]}" ...

@@ -1,7 +1,6 @@
 # shellcheck shell=bash
-# qemu-i386 from Debian 13's qemu-user (10.0; Debian 12's 7.2 ignores MAP_FIXED_NOREPLACE
-# and wine stalls in it), for hosts that run 64-bit code only: ENTRY/usr/bin/qemu-i386 and
-# Debian's binfmt description of i386 programs, ENTRY/usr/share/qemu/binfmt.d/qemu-i386.conf.
+# qemu-i386 from Debian 13's qemu-user (Debian 12's 7.2 ignores MAP_FIXED_NOREPLACE, and
+# wine stalls in it), and Debian's binfmt description of i386 programs, in ENTRY/usr.
 #
 #   qemu-user.sh ENTRY
 # reads: scripts/makers/private-apt.sh

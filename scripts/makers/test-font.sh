@@ -1,7 +1,6 @@
 # shellcheck shell=bash
-# Debian's fonts-paratype (a free Cyrillic family installed nowhere on the test machines),
-# for the font registration tests: downloaded as a package file and unpacked into ENTRY,
-# never installed.
+# Debian's fonts-paratype (a free Cyrillic family the test machines lack), for the font
+# registration tests: unpacked into ENTRY, never installed.
 #
 #   test-font.sh ENTRY
 entry=$1

@@ -1,11 +1,8 @@
 # shellcheck shell=bash
-# A template wine prefix in ENTRY for one Windows flavour, made with that flavour's wine;
-# each test copies it (scripts/e2e-env.sh). Trying it for real here fails the entry where
-# the flavour's wine cannot run.
+# A template wine prefix in ENTRY for one Windows flavour, made with its wine, which fails
+# the entry where it cannot run; each test copies it (scripts/e2e-env.sh).
 #
-#   wine-template.sh ENTRY FLAVOUR WINE_VERSION
-#
-# WINE_VERSION names the wine that makes it, so that another wine makes another entry.
+#   wine-template.sh ENTRY FLAVOUR WINE_VERSION    (another wine makes another entry)
 # reads: scripts/windows-flavours.sh scripts/deps.sh scripts/in-root.sh
 # reads: scripts/wine32/wine scripts/wine32/wineserver scripts/wine64/wine
 entry=$1 flavour=$2
@@ -16,10 +13,9 @@ unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
 rmdir "$entry"
 flavour_use_prefix "$flavour" "$entry"
 if flavour_emulated "$flavour"; then
-    # Emulated, the first program of a prefix finds no zlib1.dll, which user32.dll needs,
-    # in wine's own folder, and ends with 53 (0xc0000135 & 0xff, "DLL not found"); those
-    # after it do. wineboot, that first program, still makes the prefix; with the library
-    # in its system folder every program after it finds it.
+    # Emulated, the first program of a prefix finds no zlib1.dll (user32.dll needs it) and
+    # ends with 53 (0xc0000135 & 0xff, "DLL not found"), but wineboot makes the prefix all
+    # the same; with the library in its system folder every later program finds it.
     wine wineboot.exe --init || echo "wineboot ended with status $?"
     wineserver -w
     cp "$DEPS/i386-root/usr/i686-w64-mingw32/lib/zlib1.dll" "$entry/drive_c/windows/system32/"
@@ -36,7 +32,4 @@ grep -q '"ShowCrashDialog"=dword:00000000' "$entry/user.reg"
 grep -q '"UseTakeFocus"="N"' "$entry/user.reg"
 # The prefix names its wine socket folder under /tmp; copies must not share it, so the
 # template keeps none.
-if server_dir=$(wine_server_dir "$entry"); then
-    rm -f "$entry/wineserver"
-    remove_wine_server_dir "$server_dir"
-fi
+remove_wine_server_dir "$entry"

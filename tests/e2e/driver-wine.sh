@@ -17,7 +17,7 @@ drv_prepare() {
         { say "no $WINE_LAUNCHER_EXE: build it with cmake --preset $E2E_WINE_FLAVOUR && cmake --build --preset $E2E_WINE_FLAVOUR"; return 1; }
     mkdir -p "$WINE_TOOLS" || return 1
     local game
-    game=$(e2e_build_testgame) || return 1
+    game=$(e2e_testgame) || return 1
     cp -f "$game" "$WINE_TOOLS/testgame.exe" || return 1
     if [[ ! $WINE_MESSAGE_BOX_EXE -nt $TESTS_E2E/wine-message-box.c ]]; then
         "$E2E_MINGW_TRIPLE-gcc" -O2 -Wall -Wextra -Werror -static -o "$WINE_MESSAGE_BOX_EXE.tmp" \
