@@ -2,33 +2,25 @@
 # What setup makes once per machine, and where a clone finds it. Sourcing this defines
 # functions and REPO (the checkout), DEPS and CACHE_ROOT; it changes nothing.
 #
-#   build/deps/NAME      a clone's link to the cache entry it uses (or, for what setup
-#                        writes per clone, a plain file: setup-steps, windows-flavours,
-#                        win32-runs, binfmt-i386)
-#   CACHE_ROOT/NAME-KEY  the entry, shared by every clone on the machine (ZEMBRA_CACHE, by
-#                        default /var/cache/zembra)
-#   CACHE_ROOT/NAME-KEY.made   its stamp: the entry counts as made when, and only when, it
-#                        and the folder are there; made last by the maker's run, removed
-#                        first by a prune
-#   CACHE_ROOT/NAME-KEY.lock   held by whoever makes, uses or prunes the entry
-#   CACHE_ROOT/NAME-KEY.log    what its maker printed
+#   build/deps/NAME       a clone's link to the cache entry it uses, or a file setup writes
+#                         for the clone (setup-steps, windows-flavours, win32-runs...)
+#   CACHE_ROOT/NAME-KEY   the entry, shared by every clone on the machine (ZEMBRA_CACHE, by
+#                         default /var/cache/zembra), with NAME-KEY.made, its stamp,
+#                         NAME-KEY.lock and NAME-KEY.log, what its maker printed
 #
-#   deps_make NAME MAKER [ARG...]   makes the entry when it is not made, links build/deps/NAME
-#   deps_verdict FILE NAME          the rest of NAME's line in build/deps/FILE ("NAME ready",
-#                                   "NAME failed: REASON"...); fails where there is none
+#   deps_make NAME MAKER [ARG...]   makes the entry unless it is made; links build/deps/NAME
+#   deps_verdict FILE NAME          the rest of NAME's line in build/deps/FILE
 #   log MESSAGE                     one line on stderr, after "setup: "
 #
-# MAKER is a file of scripts/makers (or a path). It runs as "bash -euo pipefail MAKER ENTRY
-# ARG..." in a process of its own, so any command in it that fails fails the entry, in the
-# C.UTF-8 locale and without the caller's compiler flags. ENTRY.tmp, an empty folder beside
-# it, is its scratch space, gone when it ends. KEY is a hash over the maker's text, the
-# text of every file its "# reads:" lines name (paths from the checkout's top; the files it
-# sources or runs too), the ARGs and the host's release and architecture: a changed maker,
-# recipe or package list makes a new entry beside the old one, and clones on other commits
-# keep theirs. So that every clone on the machine finds the same entry, no ARG names a path
-# inside the checkout. Entries of a name that no clone has used for CACHE_KEEP_DAYS go when
-# another of that name is made, unless one is in use then. Entries stay at the path they
-# were made at (what is built there records it).
+# MAKER, a file of scripts/makers, runs as "bash -euo pipefail MAKER ENTRY ARG..." in the
+# C.UTF-8 locale, without the caller's compiler flags, with ENTRY.tmp as its scratch folder.
+# KEY is a hash over the maker, the files its "# reads:" lines name (from the checkout's
+# top), the ARGs (never a path inside the checkout, so that every clone finds the same
+# entry) and the host's release and architecture. An entry counts as made only with its
+# stamp and its folder: the stamp comes last, after its maker ran to its end, and goes
+# first. Whoever makes, uses or prunes an entry holds its lock. Entries of a name unused for
+# CACHE_KEEP_DAYS go when another of that name is made, unless one is in use then; entries
+# stay at the path they were made at (what is built there records it).
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps
@@ -105,7 +97,7 @@ deps_locked() {
 }
 
 # Under the entry's lock: a made entry is used (its stamp's time tells the prune), else it
-# is made from nothing. Called in a condition, where set -e does not hold: each step is
+# is made from nothing. Called in a condition, where set -e does not hold: each command is
 # checked.
 deps_make_locked() {
     local name=$1 entry=$2 maker=$3
@@ -127,10 +119,8 @@ deps_make_locked() {
     deps_prune "$name" "$entry"
 }
 
-# deps_prune NAME ENTRY: removes the other entries of NAME that no clone used for a while,
-# made or not (every entry has a lock; a made one's stamp tells its last use). One in use
-# (its lock held) stays; the stamp goes first, so that a prune cut short leaves nothing
-# that counts as made.
+# deps_prune NAME ENTRY: removes the other entries of NAME, made or not, that no clone used
+# for a while (a made one's stamp tells its last use, else its lock). One in use stays.
 deps_prune() {
     local lock other used victim
     for lock in "$CACHE_ROOT/$1"-????????????????.lock; do

@@ -114,6 +114,21 @@ e2e_dev() { awk -v n="$1" -v s="${E2E_DESKTOP_SCALE:-1}" 'BEGIN { printf "%d\n",
 # The desktop's DPI at its scale: 96 at 1, 192 at 2.
 e2e_dpi() { e2e_dev 96; }
 
+# e2e_spawn PID_VAR NAME READY CMD...: runs CMD in the background, its output in
+# $E2E_TMP/NAME.log and its pid in PID_VAR (for e2e_cleanup), and waits up to 10 s for the
+# function READY to succeed.
+e2e_spawn() {
+    local pid_var=$1 name=$2 ready=$3
+    shift 3
+    e2e_make_tmp || return 1
+    "$@" >"$E2E_TMP/$name.log" 2>&1 &
+    printf -v "$pid_var" %s $!
+    disown $!
+    e2e_poll 10 "$ready" && return 0
+    e2e_log "$name did not come up; log: $(tail -n 5 "$E2E_TMP/$name.log")"
+    return 1
+}
+
 # Xvfb on the first free display; it reports the number once it accepts
 # clients, so there is no race between picking a number and using it.
 e2e_start_x() {
@@ -121,16 +136,8 @@ e2e_start_x() {
     local fdfile=$E2E_TMP/displayfd
     : >"$fdfile"
     # -noreset: settings made by xset/xmodmap survive the last client leaving
-    local screen
-    screen=${E2E_SCREEN:-$(e2e_dev 1024)x$(e2e_dev 768)x24}
-    Xvfb -displayfd 3 -noreset -ac -nolisten tcp -screen 0 "$screen" \
-        3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    disown "$E2E_XVFB_PID"
-    if ! e2e_poll 10 grep -q '[0-9]' "$fdfile"; then
-        e2e_log "Xvfb did not come up; log: $(tail -n 5 "$E2E_TMP/xvfb.log")"
-        return 1
-    fi
+    e2e_spawn E2E_XVFB_PID xvfb e2e_x_ready Xvfb -displayfd 3 -noreset -ac -nolisten tcp \
+        -screen 0 "${E2E_SCREEN:-$(e2e_dev 1024)x$(e2e_dev 768)x24}" 3>"$fdfile" || return 1
     DISPLAY=:$(tr -dc '0-9' <"$fdfile")
     export DISPLAY
     xset r off || { e2e_log "xset r off failed"; return 1; }
@@ -138,6 +145,8 @@ e2e_start_x() {
         echo "Xft.dpi: $(e2e_dpi)" | xrdb -nocpp -merge || { e2e_log "xrdb could not set Xft.dpi"; return 1; }
     fi
 }
+
+e2e_x_ready() { grep -q '[0-9]' "$E2E_TMP/displayfd"; }
 
 # A Wayland session instead of Xvfb + openbox: Debian's sway run headless, with XWayland,
 # and the environment a player's Wayland session gives its programs (WAYLAND_DISPLAY, and
@@ -156,21 +165,17 @@ e2e_start_sway() {
         "exec xhost +si:localuser:root && printenv DISPLAY >$dir/display.new && mv $dir/display.new $dir/display" \
         >"$dir/config" || return 1
     chown -R 65534:65534 "$dir" && chmod 700 "$dir" || return 1
-    setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$dir" XDG_RUNTIME_DIR="$dir" \
-        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman PATH=/usr/bin:/bin \
-        sway -c "$dir/config" >"$E2E_TMP/sway.log" 2>&1 &
-    E2E_SWAY_PID=$!
-    disown "$E2E_SWAY_PID"
-    if ! e2e_poll 10 test -s "$dir/display"; then
-        e2e_log "sway or its XWayland did not come up; log: $(tail -n 5 "$E2E_TMP/sway.log")"
-        return 1
-    fi
+    e2e_spawn E2E_SWAY_PID sway e2e_sway_ready setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env -i HOME="$dir" XDG_RUNTIME_DIR="$dir" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman PATH=/usr/bin:/bin sway -c "$dir/config" || return 1
     DISPLAY=$(<"$dir/display")
     WAYLAND_DISPLAY=$(find "$dir" -maxdepth 1 -type s -name 'wayland-*' -print -quit)
     [[ -n $WAYLAND_DISPLAY ]] || { e2e_log "sway made no Wayland socket in $dir"; return 1; }
     export DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER=wayland
     xset r off || { e2e_log "xset r off failed"; return 1; }
 }
+
+e2e_sway_ready() { test -s "$E2E_SWAY_DIR/display"; }
 
 # e2e_sway_run CMD...: runs CMD as sway's own user, in its session (grim, swaymsg).
 e2e_sway_run() {
@@ -191,13 +196,7 @@ e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
 # Without a window manager wine leaves hidden windows mapped and visible.
 e2e_start_wm() {
     [[ -n ${DISPLAY:-} ]] || { e2e_log "e2e_start_wm: no DISPLAY"; return 1; }
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_WM_PID=$!
-    disown "$E2E_WM_PID"
-    if ! e2e_poll 10 e2e_wm_ready; then
-        e2e_log "openbox did not come up; log: $(tail -n 5 "$E2E_TMP/openbox.log")"
-        return 1
-    fi
+    e2e_spawn E2E_WM_PID openbox e2e_wm_ready openbox --sm-disable
 }
 
 # A null sink plays in real time, so MCI sees sounds end when they should.
@@ -211,18 +210,11 @@ e2e_start_audio() {
     printf 'autospawn = no\n' >"$E2E_TMP/pulse-client.conf"
     export PULSE_CLIENTCONFIG=$E2E_TMP/pulse-client.conf
     mkdir -p "$E2E_TMP/pulse-home"
-    HOME=$E2E_TMP/pulse-home pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-        --use-pid-file=no --log-target=stderr \
-        --load=module-null-sink \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$sock" \
-        >"$E2E_TMP/pulse.log" 2>&1 &
-    E2E_PULSE_PID=$!
-    disown "$E2E_PULSE_PID"
-    if ! e2e_poll 10 pactl info >/dev/null 2>&1; then
-        e2e_log "pulseaudio did not come up; log: $(tail -n 5 "$E2E_TMP/pulse.log")"
-        return 1
-    fi
+    e2e_spawn E2E_PULSE_PID pulse e2e_pulse_ready env HOME="$E2E_TMP/pulse-home" pulseaudio -n \
+        --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
+        --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=$sock"
 }
+e2e_pulse_ready() { pactl info >/dev/null 2>&1; }
 
 # Unix path -> the path wine programs see through drive Z:.
 e2e_winpath() {
@@ -379,14 +371,11 @@ e2e_cleanup() {
         remove_wine_server_dir "$E2E_WINESERVER_STARTED"
         E2E_WINESERVER_STARTED=
     fi
-    e2e_stop_pid "$E2E_WM_PID"
-    E2E_WM_PID=
-    e2e_stop_pid "$E2E_PULSE_PID"
-    E2E_PULSE_PID=
-    e2e_stop_pid "$E2E_XVFB_PID"
-    E2E_XVFB_PID=
-    e2e_stop_pid "$E2E_SWAY_PID"
-    E2E_SWAY_PID=
+    local pid
+    for pid in "$E2E_WM_PID" "$E2E_PULSE_PID" "$E2E_XVFB_PID" "$E2E_SWAY_PID"; do
+        e2e_stop_pid "$pid"
+    done
+    E2E_WM_PID='' E2E_PULSE_PID='' E2E_XVFB_PID='' E2E_SWAY_PID=
     [[ -z $E2E_SWAY_DIR ]] || rm -rf "$E2E_SWAY_DIR"
     E2E_SWAY_DIR=
     if [[ -n $E2E_TMP ]]; then
