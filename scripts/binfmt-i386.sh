@@ -2,14 +2,10 @@
 # How this host runs i386 Linux programs, and their binfmt_misc registration to the
 # qemu-i386 of scripts/makers/qemu-user.sh (run as root):
 #
-#   binfmt-i386.sh how            "native", "emulated: qemu-user" (through a registration)
-#                                 or "none" (exec fails with "Exec format error")
-#   binfmt-i386.sh register DIR   registers i386 programs to DIR/usr/bin/qemu-i386; where
-#                                 the host ran them natively before, build/deps/binfmt-i386
-#                                 says so, for "unregister"
-#   binfmt-i386.sh unregister     removes a registration made on a host that runs i386
-#                                 programs itself (scripts/test.sh, at its end, without a
-#                                 word, so that ctest's summary stays the run's last line)
+#   binfmt-i386.sh how            "native", "emulated: qemu-user" or "none"
+#   binfmt-i386.sh register DIR   registers i386 programs to DIR/usr/bin/qemu-i386
+#   binfmt-i386.sh unregister     removes it where the host ran them natively before (as
+#                                 build/deps/binfmt-i386 then says), without a word
 #
 # The registration has the F flag: the kernel holds the opened qemu-i386, so it also works
 # inside the i386 root and from any checkout. It is host-wide and lasts until the next boot.

@@ -82,13 +82,7 @@ e2e_countdown_ms() {
 }
 
 # "1.5" -> 1500
-e2e_seconds_to_ms() {
-    local s=$1 whole frac=
-    whole=${s%%.*}
-    [[ $s == *.* ]] && frac=${s#*.}
-    frac=${frac}000
-    printf '%s\n' $((10#${whole:-0} * 1000 + 10#${frac:0:3}))
-}
+e2e_seconds_to_ms() { awk -v s="$1" 'BEGIN { printf "%d\n", s * 1000 + 0.5 }'; }
 
 # Runs "$@" every 20 ms until it succeeds; fails after SECONDS_MAX (times E2E_WAIT_SCALE).
 e2e_poll() {

@@ -243,29 +243,20 @@ step_package() {
 
 STEPS=(core linux windows package)
 
-# The steps asked for, in their order, with what each needs: package needs linux and windows.
-steps_to_run() {
-    local -A asked=()
-    local step
-    for step in "$@"; do asked[$step]=1; done
-    [[ -z ${asked[package]:-} ]] || asked[linux]=1 asked[windows]=1
-    for step in "${STEPS[@]}"; do
-        [[ -z ${asked[$step]:-} ]] || printf '%s\n' "$step"
-    done
-}
-
 main() {
     [[ $(id -u) -eq 0 ]] || { log "must run as root"; exit 1; }
-    local steps step
+    local step
     (($#)) || set -- "${STEPS[@]}"
     for step in "$@"; do
         [[ " ${STEPS[*]} " == *" $step "* ]] || { log "no step $step (${STEPS[*]})"; exit 2; }
     done
-    steps=$(steps_to_run "$@")
+    # package needs linux and windows
+    [[ " $* " != *" package "* ]] || set -- "$@" linux windows
     mkdir -p "$DEPS"
     rm -f "$DEPS/setup-steps" "$DEPS/apt-updated"
-    for step in $steps; do
-        run_part setup-steps "$step" "step_$step"
+    # the steps asked for, in their order
+    for step in "${STEPS[@]}"; do
+        [[ " $* " != *" $step "* ]] || run_part setup-steps "$step" "step_$step"
     done
     rm -f "$DEPS/doing" "$DEPS/apt-updated"
     ! grep -q ' failed: ' "$DEPS/setup-steps"

@@ -84,21 +84,12 @@ stage_core() {
     build_and_test native-tsan
 }
 
-# The flavours setup made ready, said in one line; a failed one fails the run at the end.
-ready=()
+# The flavours setup made ready (setup's log says how each runs, or why not); one that
+# failed fails the run at the end.
+mapfile -t ready < <(flavour_ready_list)
 failed=()
 if [[ $asked == *" windows "* || $asked == *" package "* ]]; then
-    summary=()
-    for flavour in "${FLAVOURS[@]}"; do
-        # shellcheck disable=SC2310  # it fails only where setup wrote no verdict, as handled
-        status=$(flavour_verdict "$flavour") || status="not set up"
-        case $status in
-        ready*) ready+=("$flavour") summary+=("$flavour runs${status#ready}") ;;
-        failed:*) failed+=("$flavour: $status") summary+=("$flavour $status") ;;
-        *) summary+=("$flavour $status") ;;
-        esac
-    done
-    echo "Windows flavours under wine: $(said "${summary[@]}")"
+    mapfile -t failed < <(grep ' failed: ' "$DEPS/windows-flavours" 2>/dev/null || true)
 fi
 
 stage_linux() {
