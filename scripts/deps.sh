@@ -1,26 +1,22 @@
 # shellcheck shell=bash
-# What setup makes once per machine, and where a clone finds it. Sourcing this defines
-# functions and REPO (the checkout), DEPS and CACHE_ROOT; it changes nothing.
+# What setup makes once per machine, and where a clone finds it (docs/hosts.md says how and
+# why). Sourcing this defines functions and REPO (the checkout), DEPS and CACHE_ROOT.
 #
 #   build/deps/NAME       a clone's link to the cache entry it uses, or a file setup writes
 #                         for the clone (setup-steps, windows-flavours, win32-runs...)
 #   CACHE_ROOT/NAME-KEY   the entry, shared by every clone on the machine (ZEMBRA_CACHE, by
-#                         default /var/cache/zembra), with NAME-KEY.made, its stamp,
+#                         default /var/cache/zembra), with its stamp NAME-KEY.made, its lock
 #                         NAME-KEY.lock and NAME-KEY.log, what its maker printed
 #
 #   deps_make NAME MAKER [ARG...]   makes the entry unless it is made; links build/deps/NAME
 #   deps_verdict FILE NAME          the rest of NAME's line in build/deps/FILE
 #   log MESSAGE                     one line on stderr, after "setup: "
 #
-# MAKER, a file of scripts/makers, runs as "bash -euo pipefail MAKER ENTRY ARG..." in the
-# C.UTF-8 locale, without the caller's compiler flags, with ENTRY.tmp as its scratch folder.
-# KEY is a hash over the maker, the files its "# reads:" lines name (from the checkout's
-# top), the ARGs (never a path inside the checkout, so that every clone finds the same
-# entry) and the host's release and architecture. An entry counts as made only with its
-# stamp and its folder: the stamp comes last, after its maker ran to its end, and goes
-# first. Whoever makes, uses or prunes an entry holds its lock. Entries of a name unused for
-# CACHE_KEEP_DAYS go when another of that name is made, unless one is in use then; entries
-# stay at the path they were made at (what is built there records it).
+# MAKER (scripts/makers) runs as "bash -euo pipefail MAKER ENTRY ARG...", with ENTRY.tmp as
+# its scratch folder. KEY is a hash over it, the files its "# reads:" lines name, the ARGs
+# (never a path inside the checkout) and the host's release and architecture. An entry
+# counts as made only with its stamp and its folder; whoever makes, uses or prunes it holds
+# its lock.
 
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEPS=$REPO/build/deps

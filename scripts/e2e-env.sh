@@ -27,8 +27,8 @@ E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/windows-flavours.sh
 source "$E2E_REPO/scripts/windows-flavours.sh"
 
-# Picks the Windows flavour, puts its wine first on PATH, sets the locale and how long
-# waits last, and exports them; clears what e2e_start starts. Fails on an unknown flavour.
+# Picks the Windows flavour, puts its wine first on PATH, sets the locale and how long waits
+# last, exports them, and clears what e2e_start starts. Fails on an unknown flavour.
 e2e_init() {
     # A player's desktop with a Western Windows (English, German, French): wine takes its
     # ANSI code page from the locale, and C.UTF-8, on every Debian system, gives en-US with
@@ -72,9 +72,8 @@ e2e_now_ms() {
     printf '%s\n' $((us / 1000))
 }
 
-# The countdown's numbers as the program built in BUILD_DIR has them: one tick's
-# milliseconds and the whole countdown's, "50 3850" (the build writes them, see
-# cmake/CountdownFigures.cmake).
+# The countdown's numbers as the program built in BUILD_DIR has them (written by
+# cmake/CountdownFigures.cmake): one tick's milliseconds and the whole countdown's, "50 3850".
 e2e_countdown_ms() {
     local figures=$1/countdown-figures
     [[ -s $figures ]] || { e2e_log "no $figures: build that preset first"; return 1; }
@@ -142,13 +141,11 @@ e2e_start_x() {
 
 e2e_x_ready() { grep -q '[0-9]' "$E2E_TMP/displayfd"; }
 
-# A Wayland session instead of Xvfb + openbox: Debian's sway run headless, with XWayland,
-# and the environment a player's Wayland session gives its programs (WAYLAND_DISPLAY, and
-# SDL_VIDEODRIVER=wayland, which players often set for their SDL games). sway refuses to run
-# as root, so it runs as nobody in a runtime folder of its own, and lets root's X clients
-# (the launcher, the tests' tools) into its XWayland. Its output shows the X screen of
-# 1024 x 768 at E2E_SWAY_SCALE (1 or 2): sway enlarges X windows itself, and sets no Xft.dpi.
-# Screenshots come from grim, in the output's pixels (e2e_screenshot).
+# A Wayland session instead of Xvfb + openbox: Debian's sway, headless, with XWayland, and
+# what a player's session gives its programs (WAYLAND_DISPLAY, and SDL_VIDEODRIVER=wayland,
+# which players often set). sway refuses root, so it runs as nobody in a folder of its own
+# and lets root's X clients into its XWayland. Its output shows the X screen of 1024 x 768
+# at E2E_SWAY_SCALE (1 or 2): sway enlarges X windows itself, and sets no Xft.dpi.
 e2e_start_sway() {
     e2e_make_tmp || return 1
     local scale=${E2E_SWAY_SCALE:-1} dir
@@ -217,9 +214,9 @@ e2e_winpath() {
     printf 'Z:%s\n' "${p//\//\\}"
 }
 
-# A private prefix made from the template. The read-only PE and NLS files
-# are hard links (the template is 600 MB, a full copy costs over a second);
-# everything wine or a test may rewrite in place is a real copy.
+# A private prefix made from the template. The read-only PE and NLS files are hard links
+# (the template is 600 MB, a full copy costs over a second); everything wine or a test may
+# rewrite in place is a real copy.
 e2e_new_prefix() {
     e2e_make_tmp || return 1
     local dst=$E2E_TMP/prefix
@@ -262,14 +259,14 @@ e2e_start_wineserver() {
     [[ -n ${WINEPREFIX:-} ]] || { e2e_log "e2e_start_wineserver: no WINEPREFIX"; return 1; }
     # cleanup stops whatever server this prefix has, even one that refused -p
     E2E_WINESERVER_STARTED=$WINEPREFIX
-    # fails when a server for the prefix runs already (one a wine program
-    # started lingers for 3 s): start this one before any program
+    # fails when a server for the prefix runs already (one a wine program started lingers
+    # for 3 s): start this one before any program
     wineserver -p || { e2e_log "wineserver -p failed for $WINEPREFIX"; return 1; }
 }
 
-# The first program of a wine session starts wine's services (0.7 s) and
-# the first window starts the desktop process (0.3 s more). A hidden window
-# and a beep pay both up front and open the sound output once.
+# The first program of a wine session starts wine's services (0.7 s) and the first window
+# the desktop process (0.3 s more): a hidden window and a beep pay both up front, and open
+# the sound output once.
 e2e_warm_wine() {
     wine rundll32.exe user32.dll,MessageBeep >"$E2E_TMP/warm.log" 2>&1 || {
         e2e_log "wine warm-up failed; log: $(tail -n 5 "$E2E_TMP/warm.log")"
@@ -295,16 +292,16 @@ e2e_testgame() {
     printf '%s\n' "$exe"
 }
 
-# Runs a Windows program in the background: e2e_wine_start prog.exe args...
-# Its pid (of the wine process) is left in E2E_WINE_PID.
+# e2e_wine_start PROG.exe ARG...: runs it in the background, the wine process's pid in
+# E2E_WINE_PID.
 e2e_wine_start() {
     wine "$@" &
     # shellcheck disable=SC2034  # read by the tests
     E2E_WINE_PID=$!
 }
 
-# Prints the id of the first window whose name matches REGEX, waiting up to
-# TIMEOUT seconds (default 10, times E2E_WAIT_SCALE as every wait) for it to be mapped.
+# e2e_wait_window REGEX [TIMEOUT]: the id of the first window whose name matches, waiting
+# up to TIMEOUT seconds (10, times E2E_WAIT_SCALE as every wait) for it to be mapped.
 e2e_wait_window() {
     local name=$1 timeout=$((${2:-10} * E2E_WAIT_SCALE)) ids
     ids=$(timeout "$timeout" xdotool search --sync --onlyvisible --name "$name" 2>/dev/null) || {
@@ -353,8 +350,7 @@ e2e_stop_pid() {
     e2e_poll 1 e2e_pid_gone "$pid" || e2e_log "pid $pid survived SIGKILL"
 }
 
-# Stops everything e2e_start started; safe to call more than once and from
-# a trap.
+# Stops everything e2e_start started; safe to call more than once and from a trap.
 e2e_cleanup() {
     local status=$?
     if [[ -n $E2E_WINESERVER_STARTED ]]; then

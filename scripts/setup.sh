@@ -3,33 +3,18 @@
 #
 #   setup.sh [STEP...]    core linux windows package; all four when none is named
 #
-#   core     the native build and its tests: compilers, GoogleTest, clang for the fuzz
-#            targets, clang-format and shellcheck for the checks of the code
-#   linux    the Linux build, and the test desktops its end-to-end tests and the demo run on
-#            (Xvfb, openbox, a PulseAudio null sink; sway with XWayland)
-#   windows  both Windows exes and their tests under wine: mingw, a static libjpeg-turbo for
-#            each mingw target, wine, a template wine prefix per flavour this host can run,
-#            and the test desktop
-#   package  the release archives: the Debian 11 root the Linux program is built in, with
-#            the libraries it carries, and the bare Debian 11 and 13 roots it is tested in;
-#            needs linux and windows, which it sets up too
+#   core     the native build and its tests, and the checks of the code
+#   linux    the Linux build and its test desktops (Xvfb with openbox, sway with XWayland)
+#   windows  both Windows exes (mingw, libjpeg-turbo for each target), and wine with a
+#            template prefix for each flavour this host runs: win64, and win32 natively or
+#            in an i386 root under qemu-user (ZEMBRA_EMULATE_32BIT=1 on any host;
+#            ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun, built all the same)
+#   package  the Debian roots of the Linux archive; needs linux and windows, set up too
 #
-# Besides Debian packages, everything setup makes is made once per machine by the makers of
-# scripts/makers, in the cache that scripts/deps.sh keeps. On the host it changes nothing
-# else but, where needed, the i386 architecture (dpkg) and the binfmt registration of i386
-# programs (scripts/binfmt-i386.sh).
-#
-# Windows flavours: win64 (the 64-bit exe under wine64) runs on every x86-64 host, win32
-# (the 32-bit exe under wine32) natively where the host runs 32-bit code, elsewhere inside
-# an i386 Debian root under qemu-user. ZEMBRA_EMULATE_32BIT=1 takes the emulated path on any
-# host; ZEMBRA_NO_32BIT=1 leaves the 32-bit exe unrun (it is built all the same).
-#
-# Each step, and each flavour within the windows step, runs in a shell of its own under
-# set -e: a command that fails fails it, with what it was doing as the reason, and never
-# stops the others; only a failed "apt-get update" stops setup. build/deps/setup-steps and
-# build/deps/windows-flavours, written anew on every run for scripts/test.sh, give each a
-# line: "NAME ready[ (HOW)]", "NAME skipped: REASON" or "NAME failed: REASON". Setup exits
-# non-zero when a step failed. Safe to run again: what is made is not made again.
+# Each step, and each flavour, runs in a set -e shell of its own and never stops the others
+# (a failed "apt-get update" stops setup); build/deps/setup-steps and windows-flavours give
+# each a line: "NAME ready[ (HOW)]", "NAME skipped: REASON" or "NAME failed: REASON". Exits
+# non-zero when a step failed. What it makes, where, and why: docs/hosts.md.
 set -euo pipefail
 
 # (and scripts/deps.sh, which sets REPO and DEPS)

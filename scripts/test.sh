@@ -1,26 +1,21 @@
 #!/bin/bash
-# Sets up the machine, builds and runs the tests, in stages:
+# Sets up the machine (scripts/setup.sh), builds and runs the tests, in stages:
 #
 #   bash scripts/test.sh [STAGE...]    core linux windows package; all four when none is named
 #
-#   core     the code's format and shellcheck (scripts/check-*.sh), the fuzz targets over
-#            their seeds, the core and screen tests on the headless backend, also under
-#            ASan/UBSan and TSan, and the set-up's own test (tests/setup)
-#   linux    the Linux build's tests: its platform layer, the toolkit contract, the shared
-#            end-to-end scenarios; with the windows stage, also the settings file against
+#   core     the code's format and shellcheck, the fuzz targets over their seeds, the core and
+#            screen tests on the headless backend (also under ASan/UBSan and TSan), tests/setup
+#   linux    the Linux build's tests; with the windows stage, also the settings file against
 #            the Windows functions under wine
-#   windows  both Windows exes, and their end-to-end tests under wine in each flavour setup
-#            made ready (the 32-bit exe emulated where the host runs 64-bit code only)
-#   package  the release archives (scripts/package.sh): their contents, reproducibility, and
-#            each run as a player would, the Linux one in bare Debian 11 and 13 roots
+#   windows  both Windows exes, and their end-to-end tests under wine in each ready flavour
+#   package  the release archives: their contents, reproducibility, and each run as a player
+#            would, the Linux one in bare Debian 11 and 13 roots
 #
-# Setup (scripts/setup.sh) makes ready what the stages asked for need; a stage whose setup
-# step failed is skipped, and a stage that fails does not stop the next. The run then fails
-# at the end with a line saying what failed or was skipped, and why. Builds use every core;
-# the tests on a desktop (ctest label "desktop") run four at a time, each on a desktop of
-# its own, mostly waiting on the clock. One of them that fails gets one second try at the
-# end, after a line that names it; no other test is tried twice. The last lines are
-# ctest's own summary: of the second tries where there were any, else of the last stage.
+# A stage whose setup failed is skipped, one that fails does not stop the next, and the run
+# then fails with a line saying what failed or was skipped. Builds use every core; the tests
+# on a desktop (label "desktop") run four at a time, each on its own, mostly waiting on the
+# clock, and one that fails is tried once more at the end, after a line naming it; no other
+# test is tried twice. The last lines are ctest's own summary. docs/testing.md says more.
 # shellcheck disable=SC2317  # the stage_* functions, and what they call, are called by name
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
