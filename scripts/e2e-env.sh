@@ -321,7 +321,7 @@ e2e_screenshot() {
     local output=${1%.png}.output.png
     if ! e2e_sway_run grim "$E2E_SWAY_DIR/shot.png" || ! mv -f "$E2E_SWAY_DIR/shot.png" "$output" ||
         ! convert "$output" -alpha off -sample "$((100 / ${E2E_SWAY_SCALE:-1}))%" "$1"; then
-        e2e_log "grim could not take $1"
+        e2e_log "the screenshot to $1 through grim failed"
         return 1
     fi
 }

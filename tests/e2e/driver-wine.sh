@@ -3,7 +3,7 @@
 # (E2E_WINE_FLAVOUR, see scripts/e2e-env.sh: win32 or win64), on the test
 # desktop of scripts/e2e-env.sh (Xvfb, openbox, a PulseAudio null sink, a
 # private prefix with its own wineserver). The stand-in game is tests/testgame
-# built with the flavour's mingw. The functions are the ones run-scenario.sh
+# as the flavour's own build makes it. The functions are the ones run-scenario.sh
 # lists for a driver.
 
 WINE_LAUNCHER_EXE=${ZEMBRA_EXE:-$E2E_REPO/build/$E2E_WINE_FLAVOUR/zembra.exe}

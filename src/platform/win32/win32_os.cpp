@@ -211,6 +211,18 @@ bool HeldForAMoment(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
+// Opens an existing file with access, sharing it all. One held for a moment without
+// sharing is tried again; when it still fails, GetLastError says why.
+HANDLE OpenExisting(const std::wstring& path, DWORD access) {
+    for (int attempt = 0;; ++attempt) {
+        HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION || attempt == HeldRetries)
+            return file;
+        Sleep(HeldRetryMs);
+    }
+}
+
 bool HeldAgainstReplacing(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
@@ -251,21 +263,13 @@ bool PutInPlace(const wchar_t* replacement, const std::wstring& target) {
 
 namespace backend {
 
-// A file held for a moment without sharing is tried again (HeldForAMoment): read as no
+// A file held for a moment without sharing is tried again (OpenExisting): read as no
 // file, the player's settings would be taken for the defaults, and saved so at exit.
 std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing) {
     missing = false;
-    const std::wstring wide = win32::Widen(path);
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0;; ++attempt) {
-        file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) break;
+    HANDLE file = OpenExisting(win32::Widen(path), GENERIC_READ);
+    if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_SHARING_VIOLATION && attempt < HeldRetries) {
-            Sleep(HeldRetryMs);
-            continue;
-        }
         missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         return std::nullopt;
     }
@@ -281,21 +285,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
 
 // Opened for writing as the system's profile functions open it: a read-only file, one the
 // player may not write, or one another program holds without sharing is refused.
-// A file held for a moment without sharing is tried again (HeldForAMoment).
+// A file held for a moment without sharing is tried again (OpenExisting).
 bool FileWritable(const std::string& path) {
-    const std::wstring wide = win32::Widen(path);
-    for (int attempt = 0;; ++attempt) {
-        HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return true;
-        }
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
-        if (error != ERROR_SHARING_VIOLATION || attempt == HeldRetries) return false;
-        Sleep(HeldRetryMs);
+    HANDLE file = OpenExisting(win32::Widen(path), GENERIC_WRITE);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return true;
     }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
