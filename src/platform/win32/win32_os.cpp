@@ -240,22 +240,16 @@ bool PutInPlace(const wchar_t* replacement, const std::wstring& target) {
     for (int attempt = 0;; ++attempt) {
         // Held without delete sharing: waited out before a replace is tried, which would fail
         // (and wine's would leave a file of its own beside it).
-        if (HeldAgainstReplacing(target)) {
-            if (attempt == HeldRetries) return false;
-            Sleep(HeldRetryMs);
-            continue;
+        if (!HeldAgainstReplacing(target)) {
+            if (ReplaceFileW(target.c_str(), replacement, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+                return true;
+            const DWORD error = GetLastError();
+            if (MoveFileExW(replacement, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return true;
+            if (!HeldForAMoment(error) && !HeldForAMoment(GetLastError())) return false;
         }
-        if (ReplaceFileW(target.c_str(), replacement, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
-            return true;
-        DWORD error = GetLastError();
-        if (MoveFileExW(replacement, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-        if (HeldForAMoment(error) || HeldForAMoment(GetLastError())) {
-            if (attempt < HeldRetries) {
-                Sleep(HeldRetryMs);
-                continue;
-            }
-        }
-        return false;
+        if (attempt == HeldRetries) return false;
+        Sleep(HeldRetryMs);
     }
 }
 

@@ -314,10 +314,9 @@ TMouseButton ButtonOf(UINT message) {
     }
 }
 
-// The window's frame for a client area of the form's size at the window's scale.
-RECT FrameFor(const backend::NativeWindow& window) {
-    RECT frame{0, 0, window.scale.ToDevice(window.form->ClientWidth()),
-               window.scale.ToDevice(window.form->ClientHeight())};
+// A window's frame for a client area of the form's size at scale.
+RECT FrameFor(const TForm& form, const PixelScale& scale) {
+    RECT frame{0, 0, scale.ToDevice(form.ClientWidth()), scale.ToDevice(form.ClientHeight())};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
     return frame;
 }
@@ -334,10 +333,7 @@ void SizeForDpi(backend::NativeWindow* window, UINT dpi, SIZE& size) {
     GetWindowRect(window->hwnd, &now);
     const double factor = win32::ChooseScale(win32::RatioOfDpi(dpi), *window->form, now);
     window->scaleForDpi = {dpi, factor};
-    backend::NativeWindow atThatScale;
-    atThatScale.form = window->form;
-    atThatScale.scale = PixelScale(factor);
-    const RECT frame = FrameFor(atThatScale);
+    const RECT frame = FrameFor(*window->form, PixelScale(factor));
     size = {frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -353,7 +349,7 @@ void MoveToDpi(backend::NativeWindow* window, UINT dpi, const RECT& suggested) {
     window->scaleForDpi = {};
     window->scale = PixelScale(factor);
     FreeBuffer(window);
-    const RECT frame = FrameFor(*window);
+    const RECT frame = FrameFor(*window->form, window->scale);
     const int width = sized ? suggested.right - suggested.left : frame.right - frame.left;
     const int height = sized ? suggested.bottom - suggested.top : frame.bottom - frame.top;
     SetWindowPos(window->hwnd, nullptr, suggested.left, suggested.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -365,7 +361,7 @@ void MoveToDpi(backend::NativeWindow* window, UINT dpi, const RECT& suggested) {
 void MakeWindow(backend::NativeWindow* window) {
     win32::State& state = BackendState();
     const TForm& form = *window->form;
-    const RECT frame = FrameFor(*window);
+    const RECT frame = FrameFor(form, window->scale);
     std::wstring caption = win32::Widen(form.Caption());
     HWND hwnd =
         CreateWindowExW(0, state.formWindowClass.c_str(), caption.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
@@ -375,7 +371,7 @@ void MakeWindow(backend::NativeWindow* window) {
     const double monitorScale = win32::ChooseScale(win32::DesktopRatio(hwnd), form, primary);
     if (monitorScale != window->scale.Factor()) {
         window->scale = PixelScale(monitorScale);
-        const RECT resized = FrameFor(*window);
+        const RECT resized = FrameFor(form, window->scale);
         SetWindowPos(hwnd, nullptr, 0, 0, resized.right - resized.left, resized.bottom - resized.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
